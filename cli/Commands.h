@@ -1,0 +1,42 @@
+#pragma once
+// The command's subcommands register here; main parses once and runs the one that was chosen.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pv::cli {
+
+// Exit statuses: success, a reported failure, a usage error.
+enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+
+struct Command {
+    CLI::App* app;
+    std::function<int()> run;
+};
+
+class CommandSet {
+public:
+    explicit CommandSet(CLI::App& root) : root_(root) {}
+    // A subcommand group (such as "template") below the root.
+    CLI::App* group(const std::string& name, const std::string& description);
+    // A runnable subcommand below `parent`.
+    CLI::App* add(CLI::App* parent, const std::string& name, const std::string& description,
+                  std::function<int()> run);
+    const std::vector<Command>& commands() const { return commands_; }
+
+private:
+    CLI::App& root_;
+    std::vector<Command> commands_;
+};
+
+void AddVersionFlag(CLI::App* app);
+// Writes bytes to standard output exactly as they are.
+void WriteOut(const std::string& bytes);
+
+void AddTemplateCommands(CommandSet& commands);
+void AddConfigCommands(CommandSet& commands);
+
+} // namespace pv::cli

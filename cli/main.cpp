@@ -1,0 +1,77 @@
+// plotvane: keeps design-time controls inside HTML pages and runs the template engine.
+
+#include "cli/Commands.h"
+#include "engine/DtcError.h"
+#include "engine/IniModule.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SettingsStore.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace pv::cli {
+
+CLI::App* CommandSet::group(const std::string& name, const std::string& description) {
+    CLI::App* sub = root_.add_subcommand(name, description);
+    sub->require_subcommand(1);
+    AddVersionFlag(sub);
+    return sub;
+}
+
+CLI::App* CommandSet::add(CLI::App* parent, const std::string& name, const std::string& description,
+                          std::function<int()> run) {
+    CLI::App* sub = parent->add_subcommand(name, description);
+    AddVersionFlag(sub);
+    commands_.push_back({sub, std::move(run)});
+    return sub;
+}
+
+void AddVersionFlag(CLI::App* app) { app->set_version_flag("--version", "plotvane " PV_VERSION); }
+
+void WriteOut(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace pv::cli
+
+int main(int argc, char** argv) {
+    using namespace pv::cli;
+    pv::setMessageBoxes(std::make_shared<pv::ConsoleMessageBoxes>());
+
+    CLI::App app{"Plotvane DTC: charts, chart buttons and text snippets for web pages.", "plotvane"};
+    app.require_subcommand(1);
+    app.fallthrough();
+    AddVersionFlag(&app);
+    std::string installFolder;
+    app.add_option("--install", installFolder, "Use DIR as the installation folder for this run")
+        ->type_name("DIR");
+
+    CommandSet commands(app);
+    AddTemplateCommands(commands);
+    AddConfigCommands(commands);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? ExitOk : ExitUsage;
+    }
+
+    if (!installFolder.empty()) {
+        auto overlay = std::make_shared<pv::SettingsOverlay>(pv::currentSettingsStore());
+        overlay->setOverride(pv::IniModule::ApplicationName, "Default", "PATH", installFolder);
+        pv::setSettingsStore(overlay);
+    }
+
+    try {
+        for (const Command& command : commands.commands())
+            if (command.app->parsed()) return command.run();
+    } catch (const pv::DtcError& e) {
+        std::cerr << "plotvane: " << e.description() << " (error " << e.number() << " in " << e.source() << ")\n";
+        return ExitFailure;
+    } catch (const std::exception& e) {
+        std::cerr << "plotvane: " << e.what() << "\n";
+        return ExitFailure;
+    }
+    return ExitUsage;
+}

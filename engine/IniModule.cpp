@@ -1,0 +1,134 @@
+#include "engine/IniModule.h"
+
+#include "engine/MiscModule.h"
+#include "engine/TemplateFile.h"
+#include "engine/TextUtil.h"
+#include "platform/FileIo.h"
+#include "platform/PathCase.h"
+#include "platform/SettingsStore.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace pv::IniModule {
+
+namespace {
+const char* const CrLf = "\r\n";
+} // namespace
+
+std::string GetSettingValue(const std::string& section, const std::string& key, const std::string& defaultValue) {
+    return settingsStore().GetSetting(ApplicationName, section, key).value_or(defaultValue);
+}
+
+void SaveSettingValue(const std::string& section, const std::string& key, const std::string& value) {
+    settingsStore().SaveSetting(ApplicationName, section, key, value);
+}
+
+std::string BoolText(bool flag) { return flag ? "true" : "false"; }
+
+bool GetSettingFlag(const std::string& section, const std::string& key, bool defaultFlag) {
+    return GetSettingValue(section, key, BoolText(defaultFlag)) == "true";
+}
+
+void SaveSettingFlag(const std::string& section, const std::string& key, bool flag) {
+    SaveSettingValue(section, key, BoolText(flag));
+}
+
+std::string InstallFolder() { return GetSettingValue("Default", "PATH", ""); }
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '\\' || folder.back() == '/') return folder + name;
+    return folder + "\\" + name;
+}
+
+std::string ModuleFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    std::string file = std::filesystem::absolute(info.dli_fname, ec).string();
+    if (ec) file = info.dli_fname;
+    file = std::string(TrimSpaces(file));
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+std::string LocateTemplate(const std::string& fileName) {
+    const std::string candidates[] = {
+        JoinPath(InstallFolder(), "DTC\\" + fileName),
+        ModuleFolder() + fileName,
+        fileName,
+    };
+    for (const std::string& candidate : candidates) {
+        std::string found = ResolvePathNoCase(NativePath(candidate));
+        if (!found.empty() && MiscModule::FileExists(found)) return found;
+    }
+    return {};
+}
+
+std::string ReadSection(const std::string& fileName, const std::string& sectionName) {
+    std::string path = LocateTemplate(fileName);
+    if (path.empty()) return "<!-- ERROR: NO TEMPLATE FILE " + fileName + "-->" + CrLf;
+    std::string bytes = ReadFileOrThrow(path, "IniModule.ReadSection");
+
+    std::string out;
+    bool taking = false;
+    for (std::string_view line : SplitTemplateLines(bytes)) {
+        if (!sectionName.empty()) {
+            if (!line.empty() && line.front() == ';') continue;
+            if (IsSectionHeader(line)) {
+                taking = SectionName(line) == sectionName;
+                continue;
+            }
+            if (!taking) continue;
+        }
+        out.append(line);
+        out += CrLf;
+    }
+    return out;
+}
+
+std::string ListSections(const std::string& fileName, const std::string& prefix) {
+    std::string path = LocateTemplate(fileName);
+    if (path.empty()) return {};
+    std::string bytes = ReadFileOrThrow(path, "IniModule.ListSections");
+
+    const std::string opening = "[" + prefix;
+    std::string out;
+    bool first = true;
+    for (std::string_view line : SplitTemplateLines(bytes)) {
+        if (line.substr(0, opening.size()) != opening) continue;  // also skips ";" comments
+        std::string_view trimmed = TrimSpaces(line);
+        // Everything after the prefix but the last character: the closing bracket, or whatever stands last.
+        std::string_view name;
+        if (trimmed.size() > opening.size()) name = trimmed.substr(opening.size(), trimmed.size() - opening.size() - 1);
+        if (!first) out += ',';
+        out.append(name);
+        first = false;
+    }
+    return out;
+}
+
+void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody) {
+    std::string path = LocateTemplate(fileName);
+    if (path.empty()) return;
+    std::string bytes = ReadFileOrThrow(path, "IniModule.ReplaceSection");
+
+    std::string out;
+    out.reserve(bytes.size() + newBody.size() + 2);
+    bool inWanted = false;
+    for (std::string_view line : SplitTemplateLines(bytes)) {
+        if (IsSectionHeader(line)) {
+            inWanted = SectionName(line) == sectionName;
+            out.append(line);
+            out += CrLf;
+            if (inWanted) out += newBody + CrLf;
+        } else if (!inWanted) {
+            out.append(line);
+            out += CrLf;
+        }
+    }
+    WriteFileAtomically(path, out, "IniModule.ReplaceSection");
+}
+
+} // namespace pv::IniModule

@@ -1,0 +1,29 @@
+#pragma once
+// Template files and per-user settings: free functions without state. Settings live under the
+// application "PlotvaneDTC"; template files are found in the installation's "DTC" folder, beside
+// the library, or by their own name.
+
+#include <string>
+
+namespace pv::IniModule {
+
+inline constexpr const char* ApplicationName = "PlotvaneDTC";
+
+std::string GetSettingValue(const std::string& section, const std::string& key, const std::string& defaultValue);
+void SaveSettingValue(const std::string& section, const std::string& key, const std::string& value);
+std::string BoolText(bool flag);
+bool GetSettingFlag(const std::string& section, const std::string& key, bool defaultFlag);
+void SaveSettingFlag(const std::string& section, const std::string& key, bool flag);
+
+// The installation folder (section "Default", key "PATH"); empty when not set.
+std::string InstallFolder();
+
+std::string JoinPath(const std::string& folder, const std::string& name);
+std::string ModuleFolder();
+
+std::string LocateTemplate(const std::string& fileName);
+std::string ReadSection(const std::string& fileName, const std::string& sectionName);
+std::string ListSections(const std::string& fileName, const std::string& prefix);
+void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody);
+
+} // namespace pv::IniModule

@@ -1,0 +1,23 @@
+#pragma once
+// Byte-text helpers shared by the engine. Text is bytes in a single-byte code page: case
+// changes touch ASCII letters only and every other byte passes through.
+
+#include <string>
+#include <string_view>
+
+namespace pv {
+
+// Replaces every occurrence of `find` (exact comparison); an empty `find` changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+
+// Removes surrounding space characters (spaces only, as the platform's trim does).
+std::string_view TrimSpaces(std::string_view text);
+std::string_view TrimLeftSpaces(std::string_view text);
+
+char AsciiLower(char c);
+char AsciiUpper(char c);
+std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+} // namespace pv

@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reading and all-or-nothing writing.
+
+#include <string>
+
+namespace pv {
+
+// Reads a whole file; returns false and sets `errorNumber` (errno) when it cannot be read.
+bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber);
+
+// Reads a whole file or throws DtcError naming the file and the reason.
+std::string ReadFileOrThrow(const std::string& path, const std::string& source);
+
+// Writes the bytes to a uniquely named temporary file beside `path`, then renames it over `path`.
+// On any failure the target is unchanged, no temporary file remains, and DtcError is thrown.
+// An existing target's permission bits are kept.
+void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source);
+
+// A DtcError for a failed file operation, numbered after the platform's file errors.
+[[noreturn]] void ThrowFileError(int errorNumber, const std::string& what, const std::string& path,
+                                 const std::string& source);
+
+} // namespace pv

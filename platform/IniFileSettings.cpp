@@ -1,0 +1,54 @@
+#include "platform/IniFileSettings.h"
+
+#include "platform/FileIo.h"
+#include "platform/IniText.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace pv {
+
+std::string UserConfigFolder() {
+    // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw ? pw->pw_dir : "/tmp";
+    }
+    return std::string(home) + "/.config";
+}
+
+std::string IniFileSettings::settingsFile(const std::string& app) const {
+    std::string folder = configFolder_.empty() ? UserConfigFolder() : configFolder_;
+    return folder + "/" + app + "/settings.ini";
+}
+
+std::optional<std::string> IniFileSettings::GetSetting(const std::string& app, const std::string& section,
+                                                       const std::string& key) {
+    std::string text;
+    int err = 0;
+    if (!TryReadFile(settingsFile(app), text, err)) return std::nullopt;
+    return IniText::Lookup(text, section, key);
+}
+
+void IniFileSettings::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                                  const std::string& value) {
+    const std::string source = "SaveSetting";
+    std::string path = settingsFile(app);
+    std::string text;
+    int err = 0;
+    // Only a missing file may be started afresh; anything else unreadable would be overwritten.
+    if (!TryReadFile(path, text, err) && err != ENOENT) ThrowFileError(err, "read", path, source);
+
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) ThrowFileError(ec.value(), "create the folder of", path, source);
+    WriteFileAtomically(path, IniText::Store(text, section, key, value), source);
+}
+
+} // namespace pv

@@ -1,0 +1,26 @@
+#pragma once
+// A property store held in memory, in the order names were first written.
+
+#include "platform/PropertyStore.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pv {
+
+class MemoryPropertyStore : public PropertyStore {
+public:
+    std::string ReadProperty(const std::string& name, const std::string& defaultValue) override;
+    void WriteProperty(const std::string& name, const std::string& value,
+                       const std::string& defaultValue) override;
+
+    bool contains(const std::string& name) const;
+    void clear() { entries_.clear(); }
+    const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+} // namespace pv

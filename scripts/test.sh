@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once in the normal build, once under the address and
+# undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+PV_BUILD_DIR=build-asan bash scripts/setup.sh -DPV_SANITIZE=ON
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

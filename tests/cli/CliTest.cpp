@@ -1,0 +1,77 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using pvtest::RunResult;
+
+namespace {
+
+class Cli : public ::testing::Test {
+protected:
+    RunResult plotvane(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), PLOTVANE_BIN);
+        return pvtest::Run(args, input, {{"XDG_CONFIG_HOME", config.path()}});
+    }
+    pvtest::TempDir config;
+    pvtest::TempDir work;
+};
+
+} // namespace
+
+TEST_F(Cli, HelpAndVersionOnEveryLevel) {
+    for (std::vector<std::string> level : {std::vector<std::string>{}, {"template"}, {"template", "sections"},
+                                           {"config"}, {"config", "get"}, {"config", "set"}}) {
+        auto help = level;
+        help.push_back("--help");
+        RunResult r = plotvane(help);
+        EXPECT_EQ(r.status, 0) << help.size();
+        EXPECT_NE(r.out.find("Usage"), std::string::npos);
+        auto version = level;
+        version.push_back("--version");
+        r = plotvane(version);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("plotvane "), std::string::npos);
+    }
+}
+
+TEST_F(Cli, UsageErrorsExitWithTwo) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"nonsense"}, {"template"},
+                                          {"template", "sections"}, {"template", "sections", "a", "b", "c"},
+                                          {"config", "set", "A", "B"}, {"--bogus", "template"}})
+        EXPECT_EQ(plotvane(args).status, 2) << (args.empty() ? "" : args[0]);
+}
+
+TEST_F(Cli, SectionsPrintsTheListExactly) {
+    pvtest::WriteFile(work.file("inst/DTC/snippet.dat"),
+                      "[SNIPPET.Clock]\r\nx\r\n[PROPERTY.Clock]\r\n[SNIPPET.Counter]\r\n");
+    RunResult r = plotvane({"--install", work.file("inst"), "template", "sections", "SNIPPET.DAT", "SNIPPET."});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Clock,Counter");
+    // The option may also follow the subcommand.
+    r = plotvane({"template", "sections", "SNIPPET.DAT", "--install", work.file("inst")});
+    EXPECT_EQ(r.out, "SNIPPET.Clock,PROPERTY.Clock,SNIPPET.Counter");
+    // A missing file lists nothing and is no error.
+    r = plotvane({"template", "sections", work.file("missing.dat")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Cli, ConfigSetAndGet) {
+    EXPECT_EQ(plotvane({"config", "set", "Format", "Pattern", " #,##0.00; \"x\" "}).status, 0);
+    RunResult r = plotvane({"config", "get", "FORMAT", "pattern"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, " #,##0.00; \"x\" \n");
+    EXPECT_EQ(plotvane({"config", "get", "Format", "Missing", "--default", "dflt"}).out, "dflt\n");
+
+    // --install overrides the stored installation folder for one run only.
+    plotvane({"config", "set", "Default", "PATH", "/stored"});
+    EXPECT_EQ(plotvane({"--install", "/one-run", "config", "get", "Default", "PATH"}).out, "/one-run\n");
+    EXPECT_EQ(plotvane({"config", "get", "Default", "PATH"}).out, "/stored\n");
+}
+
+TEST_F(Cli, AFailedSaveIsReportedWithStatusOne) {
+    pvtest::WriteFile(config.file("PlotvaneDTC/settings.ini/blocker"), "");
+    RunResult r = plotvane({"config", "set", "Default", "PATH", "/x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("settings.ini"), std::string::npos);
+}
