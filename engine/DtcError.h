@@ -18,6 +18,7 @@ enum ErrorNumber : int {
     ErrPermissionDenied = 70,
     ErrPathFileAccess = 75,
     ErrTemplate = 1001,       // a template could not be processed
+    ErrTemplateLimit = 1002,  // a template run hit one of the bounds on runaway expansion
 };
 
 class DtcError : public std::runtime_error {

@@ -66,25 +66,40 @@ std::string LocateTemplate(const std::string& fileName) {
     return {};
 }
 
+namespace {
+
+// Calls `take` for each body line of the named section (every line for an empty name).
+template <class Take> void forEachSectionLine(std::string_view bytes, const std::string& sectionName, Take&& take) {
+    bool taking = false;
+    ForEachTemplateLine(bytes, [&](std::string_view line) {
+        if (!sectionName.empty()) {
+            if (!line.empty() && line.front() == ';') return;
+            if (IsSectionHeader(line)) {
+                taking = SectionName(line) == sectionName;
+                return;
+            }
+            if (!taking) return;
+        }
+        take(line);
+    });
+}
+
+} // namespace
+
 std::string ReadSection(const std::string& fileName, const std::string& sectionName) {
     std::string path = LocateTemplate(fileName);
     if (path.empty()) return "<!-- ERROR: NO TEMPLATE FILE " + fileName + "-->" + CrLf;
     std::string bytes = ReadFileOrThrow(path, "IniModule.ReadSection");
 
+    // Measured first so that the text is built in one allocation of exactly its size.
+    size_t size = 0;
+    forEachSectionLine(bytes, sectionName, [&](std::string_view line) { size += line.size() + 2; });
     std::string out;
-    bool taking = false;
-    for (std::string_view line : SplitTemplateLines(bytes)) {
-        if (!sectionName.empty()) {
-            if (!line.empty() && line.front() == ';') continue;
-            if (IsSectionHeader(line)) {
-                taking = SectionName(line) == sectionName;
-                continue;
-            }
-            if (!taking) continue;
-        }
+    out.reserve(size);
+    forEachSectionLine(bytes, sectionName, [&](std::string_view line) {
         out.append(line);
         out += CrLf;
-    }
+    });
     return out;
 }
 
@@ -96,8 +111,8 @@ std::string ListSections(const std::string& fileName, const std::string& prefix)
     const std::string opening = "[" + prefix;
     std::string out;
     bool first = true;
-    for (std::string_view line : SplitTemplateLines(bytes)) {
-        if (line.substr(0, opening.size()) != opening) continue;  // also skips ";" comments
+    ForEachTemplateLine(bytes, [&](std::string_view line) {
+        if (line.substr(0, opening.size()) != opening) return;  // also passes over ";" comments
         std::string_view trimmed = TrimSpaces(line);
         // Everything after the prefix but the last character: the closing bracket, or whatever stands last.
         std::string_view name;
@@ -105,7 +120,7 @@ std::string ListSections(const std::string& fileName, const std::string& prefix)
         if (!first) out += ',';
         out.append(name);
         first = false;
-    }
+    });
     return out;
 }
 
@@ -117,7 +132,7 @@ void ReplaceSection(const std::string& fileName, const std::string& sectionName,
     std::string out;
     out.reserve(bytes.size() + newBody.size() + 2);
     bool inWanted = false;
-    for (std::string_view line : SplitTemplateLines(bytes)) {
+    ForEachTemplateLine(bytes, [&](std::string_view line) {
         if (IsSectionHeader(line)) {
             inWanted = SectionName(line) == sectionName;
             out.append(line);
@@ -127,7 +142,7 @@ void ReplaceSection(const std::string& fileName, const std::string& sectionName,
             out.append(line);
             out += CrLf;
         }
-    }
+    });
     WriteFileAtomically(path, out, "IniModule.ReplaceSection");
 }
 

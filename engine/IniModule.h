@@ -27,3 +27,17 @@ std::string ListSections(const std::string& fileName, const std::string& prefix)
 void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody);
 
 } // namespace pv::IniModule
+
+#include "engine/Dictionary.h"
+
+namespace pv::IniModule {
+
+// Runs the section once on a fresh processor, started with a copy of the initial variables
+// (empty values are not copied), and returns the variables it ends with.
+DictionaryRef LoadSectionVariables(const std::string& fileName, const std::string& sectionName,
+                                   const Dictionary* initial = nullptr);
+// The value of one variable after running the section as LoadSectionVariables does.
+std::string LookupSectionValue(const std::string& fileName, const std::string& sectionName,
+                               const std::string& variableName, const Dictionary* initial = nullptr);
+
+} // namespace pv::IniModule

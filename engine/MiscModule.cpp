@@ -14,10 +14,12 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Plain decimal numbers in the C locale's form: optional sign, digits with an optional "."
-// fraction, optional exponent; surrounding spaces and tabs allowed. Nothing else (no hex,
-// no "inf"/"nan", no grouping).
-std::optional<double> parseDecimal(std::string_view text) {
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+} // namespace
+
+// No hex, no "inf"/"nan", no grouping: only what the C locale writes.
+std::optional<double> ParseDecimal(std::string_view text) {
     size_t b = text.find_first_not_of(" \t");
     if (b == std::string_view::npos) return std::nullopt;
     size_t e = text.find_last_not_of(" \t");
@@ -50,18 +52,13 @@ std::optional<double> parseDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Halves go to the even neighbour, as the platform's integer conversion does.
-double roundHalfEven(double x) {
+double RoundHalfEven(double x) {
     double floor = std::floor(x);
     double diff = x - floor;
     if (diff > 0.5) return floor + 1;
     if (diff < 0.5) return floor;
     return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
-
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-} // namespace
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
@@ -70,14 +67,14 @@ bool FileExists(const std::string& path) {
 }
 
 int16_t SafeInt(const std::string& text) {
-    std::optional<double> value = parseDecimal(text);
+    std::optional<double> value = ParseDecimal(text);
     if (!value) return 0;
-    double rounded = roundHalfEven(*value);
+    double rounded = RoundHalfEven(*value);
     if (rounded < -32768.0 || rounded > 32767.0) return 0;
     return static_cast<int16_t>(rounded);
 }
 
-double SafeDouble(const std::string& text, double fallback) { return parseDecimal(text).value_or(fallback); }
+double SafeDouble(const std::string& text, double fallback) { return ParseDecimal(text).value_or(fallback); }
 
 int32_t ColorFromHex(const std::string& text) {
     if (text.size() < 6)

@@ -3,7 +3,9 @@
 // and the two colour forms (number with red in the lowest byte, and "#RRGGBB" text).
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace pv::MiscModule {
 
@@ -12,6 +14,12 @@ bool FileExists(const std::string& path);
 // Never fail: anything that is not a number in range gives 0 (SafeInt) or the fallback.
 int16_t SafeInt(const std::string& text);
 double SafeDouble(const std::string& text, double fallback = 0.0);
+
+// A plain decimal number in the C locale's form (optional sign, digits with an optional "."
+// fraction, optional exponent) with surrounding spaces or tabs; nothing for anything else.
+std::optional<double> ParseDecimal(std::string_view text);
+// Rounds to the nearest whole number, halves to the even neighbour.
+double RoundHalfEven(double x);
 
 // Throws DtcError (type mismatch) for text that is not six hexadecimal digits at its end.
 int32_t ColorFromHex(const std::string& text);

@@ -11,9 +11,27 @@ namespace pv {
 // would otherwise be a single line. A terminator at the very end opens no further line.
 std::vector<std::string_view> SplitTemplateLines(std::string_view bytes);
 
+// The same lines, one call each, without building a list.
+template <class Visit> void ForEachTemplateLine(std::string_view bytes, Visit&& visit);
+
 // "[" first and "]" last, tested exactly as read (no trimming).
 bool IsSectionHeader(std::string_view line);
 // The text between the brackets of a header line.
 std::string_view SectionName(std::string_view header);
+
+template <class Visit> void ForEachTemplateLine(std::string_view bytes, Visit&& visit) {
+    const char ending = bytes.find('\r') == std::string_view::npos ? '\n' : '\r';
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t at = bytes.find(ending, start);
+        if (at == std::string_view::npos) {
+            visit(bytes.substr(start));
+            return;
+        }
+        visit(bytes.substr(start, at - start));
+        start = at + 1;
+        if (ending == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+}
 
 } // namespace pv

@@ -1,0 +1,92 @@
+#include "engine/IniSection.h"
+
+#include "engine/DtcError.h"
+#include "engine/IniModule.h"
+#include "engine/SectionRun.h"
+#include "engine/TemplateLimits.h"
+#include "platform/MessageBoxes.h"
+
+#include <new>
+
+namespace pv {
+
+namespace {
+
+void reportTemplateError(const std::string& context, const std::string& description) {
+    messageBoxes().show("Template Build Internal Error",
+                        "An error occured near \r\n" + context + "\r\n\r\n" + description, MsgIcon::Critical,
+                        MsgButtons::OK);
+}
+
+} // namespace
+
+IniSection::IniSection() : source_(std::make_shared<const std::string>()), variables_(NewDictionary()) {}
+
+void IniSection::Read(const std::string& fileName, const std::string& sectionName) {
+    Discard();
+    fileName_ = fileName;
+    source_ = std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+}
+
+void IniSection::Discard() {
+    source_ = std::make_shared<const std::string>();
+    contents_.clear();
+}
+
+const std::string& IniSection::GetContents() {
+    if (contents_.empty()) process();
+    return contents_;
+}
+
+void IniSection::SetContents(const std::string& text) {
+    Discard();
+    source_ = std::make_shared<const std::string>(text);
+}
+
+DictionaryRef IniSection::GetVariables() {
+    if (contents_.empty()) process();
+    return variables_;
+}
+
+void IniSection::SetVariables(const Dictionary& variables) {
+    for (int i = 0; i < variables.Count(); ++i)
+        variables_->atPut(variables.keyAtIndex(i), variables.valueAtIndex(i), false);
+}
+
+std::string IniSection::Find(const std::string& reference) { return findValue(reference); }
+
+bool IniSection::isAbsent(const std::string& reference) { return absent(reference); }
+
+void IniSection::Define(const std::string& name, const std::string& value) { variables_->atPut(name, value, false); }
+
+void IniSection::process() {
+    ProcessingScope scope;
+    SectionRun run(*this, source_);
+    try {
+        contents_ = run.execute();
+        return;
+    } catch (const DtcError& e) {
+        if (IsTemplateLimit(e) && !scope.outermost()) throw;
+        reportTemplateError(run.context(), e.description());
+    } catch (const std::bad_alloc&) {
+        reportTemplateError(run.context(), "Out of memory");
+    } catch (const std::exception& e) {
+        reportTemplateError(run.context(), e.what());
+    }
+    contents_.clear();
+}
+
+DictionaryRef IniModule::LoadSectionVariables(const std::string& fileName, const std::string& sectionName,
+                                              const Dictionary* initial) {
+    IniSection section;
+    if (initial) section.SetVariables(*initial);
+    section.Read(fileName, sectionName);
+    return section.GetVariables();
+}
+
+std::string IniModule::LookupSectionValue(const std::string& fileName, const std::string& sectionName,
+                                          const std::string& variableName, const Dictionary* initial) {
+    return LoadSectionVariables(fileName, sectionName, initial)->atGet(variableName);
+}
+
+} // namespace pv

@@ -1,0 +1,81 @@
+#pragma once
+// Bounds that stop runaway template runs (a variable that grows itself, a section that includes or
+// consults itself, a macro line whose result calls it again). Hitting one fails the run as a
+// template error that names the bound. None of them limits how many lines, insertions or macro
+// lines an honest section may hold.
+
+#include "engine/DtcError.h"
+
+#include <cstddef>
+#include <string>
+
+namespace pv {
+
+namespace TemplateLimits {
+// Nested expansions: a macro called inside a macro, a name built from references, a section
+// consulted through the bracket form while another is running.
+inline constexpr int MaxNesting = 100;
+// Text inserted by an inclusion or a macro line that was itself inserted, and so on.
+inline constexpr int MaxInsertionDepth = 10000;
+// The processing buffer: the section text plus everything inserted into it during one run.
+inline constexpr size_t MaxBufferSize = size_t(256) << 20;
+// One expanded text, and the output of one run.
+inline constexpr size_t MaxTextSize = size_t(128) << 20;
+inline constexpr size_t MaxOutputSize = size_t(1) << 30;
+// Work spent expanding one line or directive, nested expansions included.
+inline constexpr long MaxPassesPerLine = 1000000;
+inline constexpr long MaxReferencesPerLine = 4000000;
+inline constexpr size_t MaxPassBytesPerLine = size_t(512) << 20;
+} // namespace TemplateLimits
+
+// A bound was hit: the whole run is runaway, so nested runs pass this on to the outermost one
+// instead of reporting it and going on.
+[[noreturn]] void ThrowTemplateLimit(const std::string& bound, const std::string& detail);
+bool IsTemplateLimit(const DtcError& error);
+
+// Expansion state of the current thread, shared by every section object that takes part in one
+// run (bracket lookups create their own objects).
+class ExpansionScope {
+public:
+    ExpansionScope();   // enters one nesting level; throws when MaxNesting is exceeded
+    ~ExpansionScope();
+    ExpansionScope(const ExpansionScope&) = delete;
+    ExpansionScope& operator=(const ExpansionScope&) = delete;
+
+    static int depth();
+    // Counts one substitution pass that produced `bytes` against the budget of the current line.
+    static void chargePass(size_t bytes);
+    // Counts one reference or call replaced, and the size of the text it is building.
+    static void chargeReference(size_t textSize);
+};
+
+// One section being processed. Only the outermost run reports a limit error; the runs nested in
+// it (bracket lookups) pass it on.
+class ProcessingScope {
+public:
+    ProcessingScope();
+    ~ProcessingScope();
+    ProcessingScope(const ProcessingScope&) = delete;
+    ProcessingScope& operator=(const ProcessingScope&) = delete;
+    bool outermost() const { return outermost_; }
+
+private:
+    bool outermost_;
+};
+
+// Sets the thread's expansion state aside while the debugger evaluates text of its own, so that
+// its runs are independent of the run it interrupted.
+class DetachedScope {
+public:
+    DetachedScope();
+    ~DetachedScope();
+    DetachedScope(const DetachedScope&) = delete;
+    DetachedScope& operator=(const DetachedScope&) = delete;
+
+private:
+    int savedDepth_, savedRuns_;
+    long savedPasses_, savedReferences_;
+    size_t savedBytes_;
+};
+
+} // namespace pv
