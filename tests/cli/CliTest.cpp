@@ -75,3 +75,55 @@ TEST_F(Cli, AFailedSaveIsReportedWithStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("settings.ini"), std::string::npos);
 }
+
+TEST_F(Cli, TemplateRunPrintsTheContentsExactly) {
+    pvtest::WriteFile(work.file("inst/DTC/page.dat"), "[TEMPLATE]\r\n<p>$(A)|$(B)|$(C)</p>\r\n#INCLUDE PART\r\n"
+                                                      "[PART]\r\npart \xe9\r\n");
+    RunResult r = plotvane({"--install", work.file("inst"), "template", "run", "PAGE.DAT", "TEMPLATE", "A=1=2",
+                            "B=", "C=x", "C=y"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "<p>1=2||y</p>\r\npart \xe9\r\n");
+    EXPECT_EQ(r.err, "");
+
+    // Missing file or section: no error.
+    r = plotvane({"template", "run", work.file("none.dat"), "TEMPLATE"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<!-- ERROR: NO TEMPLATE FILE " + work.file("none.dat") + "-->\r\n");
+    r = plotvane({"--install", work.file("inst"), "template", "run", "page.dat", "NOSECTION"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Cli, TemplateRunFromStandardInput) {
+    RunResult r = plotvane({"template", "run", "-", "-", "X=5"}, "#DEFINE Y #(%INC $(X))\r\n$(Y)\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "6\r\n");
+    EXPECT_EQ(plotvane({"template", "run", "-", "TEMPLATE"}, "x").status, 2);
+    EXPECT_EQ(plotvane({"template", "run", "a.dat", "-"}).status, 2);
+    EXPECT_EQ(plotvane({"template", "run", "-", "-", "NOEQUALS"}, "x").status, 2);
+}
+
+TEST_F(Cli, TemplateErrorsGoToStandardErrorWithStatusOne) {
+    pvtest::WriteFile(work.file("t.dat"), "[T]\r\n= [$([BAD])]\r\nafter\r\n[BAD]\r\n#DEFINE BAD 1\r\n$(X\r\n");
+    // An error inside a bracket lookup is reported, and the outer section goes on.
+    RunResult r = plotvane({"template", "run", work.file("t.dat"), "T"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "= [1]\r\nafter\r\n");
+    EXPECT_EQ(r.err.rfind("Template Build Internal Error: An error occured near \r\n#DEFINE BAD 1\r\n$(X\r\n", 0), 0u)
+        << r.err;
+
+    r = plotvane({"template", "run", "-", "-"}, "ok\r\n= #(%INC x)\r\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Cli, TemplateVarsPrintsTheDump) {
+    pvtest::WriteFile(work.file("p.dat"), "[PROPERTY]\r\n#DEFINE WIDTH $(BASE)0\r\n#DEFINE EMPTY \"\"\r\n");
+    RunResult r = plotvane({"template", "vars", work.file("p.dat"), "PROPERTY", "BASE=40"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "BASE=\"40\"\r\nWIDTH=\"400\"\r\nEMPTY=\"\"\r\n");
+
+    r = plotvane({"template", "vars", "-", "-"}, "#DEFINE A 1\r\n#DEFINE B\r\n#DEFINE C 3\r\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "A=\"1\"\r\n");
+}
