@@ -29,9 +29,16 @@ void Dictionary::checkSlot(int index, const char* source) {
                        source);
 }
 
+uint32_t Dictionary::fingerprintOf(const std::string& key) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
 int Dictionary::indexOf(const std::string& key) const {
+    uint32_t fingerprint = fingerprintOf(key);
     for (int i = 0; i < count_; ++i)
-        if (slots_[i].key == key) return i;
+        if (slots_[i].fingerprint == fingerprint && slots_[i].key == key) return i;
     return -1;
 }
 
@@ -64,7 +71,7 @@ void Dictionary::atPut(const std::string& key, const std::string& value, bool ac
                        "Subscript out of range: the dictionary holds 129 entries and cannot take \"" + key +
                            "\"",
                        "Dictionary.atPut");
-    slots_[count_] = Slot{key, value};
+    slots_[count_] = Slot{key, value, fingerprintOf(key)};
     ++count_;
 }
 

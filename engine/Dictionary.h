@@ -39,10 +39,13 @@ private:
     int indexOf(const std::string& key) const;
     static void checkSlot(int index, const char* source);
 
+    // The fingerprint of the key lets the linear search skip most slots without comparing text.
     struct Slot {
         std::string key;
         std::string value;
+        uint32_t fingerprint = 0;
     };
+    static uint32_t fingerprintOf(const std::string& key);
     std::array<Slot, Capacity> slots_;
     int16_t count_ = 0;
 };

@@ -1,0 +1,54 @@
+// The template files the installation ships must run without template errors.
+
+#include "engine/IniModule.h"
+#include "engine/IniSection.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Installed : public ::testing::Test {
+protected:
+    void SetUp() override { pv::IniModule::SaveSettingValue("Default", "PATH", PV_SOURCE_DIR "/install"); }
+    pvtest::ScopedSettings settings;
+    pvtest::ScopedMessageBoxes boxes;
+};
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+} // namespace
+
+TEST_F(Installed, TheLanguageTourRuns) {
+    pv::IniSection tour;
+    tour.Define("COMMENT", "provisional");
+    tour.Read("EXAMPLE.DAT", "TEMPLATE");
+    const std::string& page = tour.GetContents();
+    EXPECT_TRUE(boxes.boxes().shown.empty()) << boxes.boxes().shown.front().text;
+    EXPECT_NE(page.find("<h1>SALES BY REGION</h1>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<p class=\"note\">provisional</p>"), std::string::npos);
+    EXPECT_EQ(page.find("$("), page.find("$(NAME)"));  // only the escaped example is left
+}
+
+TEST_F(Installed, EverySnippetRunsWithItsDefaults) {
+    std::vector<std::string> names = splitCommas(pv::IniModule::ListSections("SNIPPET.DAT", "SNIPPET."));
+    ASSERT_GE(names.size(), 3u);
+    for (const std::string& name : names) {
+        pv::DictionaryRef defaults = pv::IniModule::LoadSectionVariables("SNIPPET.DAT", "PROPERTY." + name);
+        EXPECT_FALSE(defaults->atGet("_DESCRIPTION").empty()) << name;
+        pv::IniSection snippet;
+        snippet.SetVariables(*defaults);
+        snippet.Read("SNIPPET.DAT", "SNIPPET." + name);
+        snippet.Define("SNIPPETID", "PVSNIPPET1");
+        EXPECT_FALSE(snippet.GetContents().empty()) << name;
+        EXPECT_EQ(snippet.GetContents().find("$("), std::string::npos) << name;
+    }
+    EXPECT_TRUE(boxes.boxes().shown.empty()) << boxes.boxes().shown.front().text;
+}
