@@ -16,6 +16,9 @@ class SectionRun;
 class IniSection {
 public:
     IniSection();
+    // Each section owns its variables; a copy would share them.
+    IniSection(const IniSection&) = delete;
+    IniSection& operator=(const IniSection&) = delete;
 
     void Read(const std::string& fileName, const std::string& sectionName);
     void Discard();

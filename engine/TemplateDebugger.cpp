@@ -1,5 +1,7 @@
 #include "engine/TemplateDebugger.h"
 
+#include "platform/ServiceSlot.h"
+
 namespace pv {
 
 namespace {
@@ -8,18 +10,13 @@ public:
     bool ShowFor(const DictionaryRef&, const std::string&) override { return false; }
 };
 
-std::shared_ptr<TemplateDebugger>& current() {
-    static std::shared_ptr<TemplateDebugger> debugger = std::make_shared<RunOn>();
-    return debugger;
-}
+using Slot = ServiceSlot<TemplateDebugger, RunOn>;
 } // namespace
 
-TemplateDebugger& templateDebugger() { return *current(); }
+TemplateDebugger& templateDebugger() { return Slot::get(); }
 
 std::shared_ptr<TemplateDebugger> setTemplateDebugger(std::shared_ptr<TemplateDebugger> debugger) {
-    auto previous = current();
-    current() = debugger ? std::move(debugger) : std::make_shared<RunOn>();
-    return previous;
+    return Slot::set(std::move(debugger));
 }
 
 } // namespace pv

@@ -1,14 +1,13 @@
 #include "platform/MessageBoxes.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <cstdio>
 
 namespace pv {
 
 namespace {
-std::shared_ptr<MessageBoxes>& current() {
-    static std::shared_ptr<MessageBoxes> boxes = std::make_shared<ConsoleMessageBoxes>();
-    return boxes;
-}
+using Slot = ServiceSlot<MessageBoxes, ConsoleMessageBoxes>;
 } // namespace
 
 MsgAnswer FirstAnswer(MsgButtons buttons) {
@@ -33,12 +32,10 @@ MsgAnswer ConsoleMessageBoxes::show(const std::string& title, const std::string&
     return FirstAnswer(buttons);
 }
 
-MessageBoxes& messageBoxes() { return *current(); }
+MessageBoxes& messageBoxes() { return Slot::get(); }
 
 std::shared_ptr<MessageBoxes> setMessageBoxes(std::shared_ptr<MessageBoxes> boxes) {
-    auto previous = current();
-    current() = boxes ? std::move(boxes) : std::make_shared<ConsoleMessageBoxes>();
-    return previous;
+    return Slot::set(std::move(boxes));
 }
 
 } // namespace pv

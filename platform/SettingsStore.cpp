@@ -2,14 +2,12 @@
 
 #include "engine/TextUtil.h"
 #include "platform/IniFileSettings.h"
+#include "platform/ServiceSlot.h"
 
 namespace pv {
 
 namespace {
-std::shared_ptr<SettingsStore>& current() {
-    static std::shared_ptr<SettingsStore> store = std::make_shared<IniFileSettings>();
-    return store;
-}
+using Slot = ServiceSlot<SettingsStore, IniFileSettings>;
 
 std::tuple<std::string, std::string, std::string> foldedKey(const std::string& app, const std::string& section,
                                                             const std::string& key) {
@@ -34,13 +32,11 @@ void SettingsOverlay::SaveSetting(const std::string& app, const std::string& sec
     base_->SaveSetting(app, section, key, value);
 }
 
-SettingsStore& settingsStore() { return *current(); }
-std::shared_ptr<SettingsStore> currentSettingsStore() { return current(); }
+SettingsStore& settingsStore() { return Slot::get(); }
+std::shared_ptr<SettingsStore> currentSettingsStore() { return Slot::current(); }
 
 std::shared_ptr<SettingsStore> setSettingsStore(std::shared_ptr<SettingsStore> store) {
-    auto previous = current();
-    current() = store ? std::move(store) : std::make_shared<IniFileSettings>();
-    return previous;
+    return Slot::set(std::move(store));
 }
 
 } // namespace pv
