@@ -38,5 +38,6 @@ void WriteOut(const std::string& bytes);
 
 void AddTemplateCommands(CommandSet& commands);
 void AddConfigCommands(CommandSet& commands);
+void AddChartCommands(CommandSet& commands);
 
 } // namespace pv::cli

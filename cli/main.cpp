@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     CommandSet commands(app);
     AddTemplateCommands(commands);
     AddConfigCommands(commands);
+    AddChartCommands(commands);
 
     try {
         app.parse(argc, argv);

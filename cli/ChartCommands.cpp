@@ -1,0 +1,82 @@
+#include "cli/Commands.h"
+#include "engine/DtcError.h"
+#include "engine/TextUtil.h"
+#include "platform/Component.h"
+#include "platform/FileIo.h"
+#include "platform/chart/ChartApplet.h"
+#include "platform/chart/ImageWriter.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace pv::cli {
+
+namespace {
+
+struct DrawArgs {
+    std::vector<std::string> inputs;
+    std::string chartClass, styleFile, format = "png", output, mapHref, target;
+    int width = 400, height = 300;
+};
+
+int draw(const DrawArgs& args) {
+    auto engine = ComponentFactory::CreateAs<chart::ChartApplet>(chart::ChartApplet::ClassId);
+    auto writer = ComponentFactory::CreateAs<chart::ImImageWriter>(chart::ImImageWriter::ClassId);
+    writer->setImageFormat(args.format);
+    if (!args.styleFile.empty()) engine->setXmlStyle(ReadFileOrThrow(args.styleFile, "chart draw"));
+    if (!args.chartClass.empty()) {
+        const auto classes = engine->getCharts();
+        bool known = false;
+        std::string list;
+        for (const std::string& c : classes) {
+            known = known || EqualsNoCase(c, args.chartClass);
+            list += (list.empty() ? "" : ", ") + c;
+        }
+        if (!known) throw DtcError(ErrInvalidArgument, "Unknown chart class \"" + args.chartClass + "\" (" + list + ")", "chart draw");
+        engine->SetDiagramClass(args.chartClass);
+    }
+    engine->setSize(args.width, args.height);
+
+    // Every input is read and checked before anything is written.
+    std::vector<std::string> documents;
+    for (const std::string& input : args.inputs) {
+        std::string text = ReadFileOrThrow(input, "chart draw");
+        std::string error;
+        if (!chart::ParseContentDocument(text, &error))
+            throw DtcError(ErrInvalidArgument, input + ": not a content document: " + error, "chart draw");
+        documents.push_back(std::move(text));
+    }
+    bool several = documents.size() > 1;
+    if (several) std::filesystem::create_directories(args.output);
+    std::string extension = "." + AsciiLower(args.format);
+    for (size_t i = 0; i < documents.size(); ++i) {
+        engine->setXmlContents(documents[i]);
+        std::string out = several ? (std::filesystem::path(args.output) /
+                                     (std::filesystem::path(args.inputs[i]).stem().string() + extension))
+                                        .string()
+                                  : args.output;
+        writer->SaveToFile(*engine->getChartImage(), out);
+        if (!args.mapHref.empty()) WriteOut(engine->GetImageMap(args.mapHref, args.target));
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+void AddChartCommands(CommandSet& commands) {
+    CLI::App* group = commands.group("chart", "Draw charts with the chart engine");
+    auto args = std::make_shared<DrawArgs>();
+    CLI::App* drawCommand = commands.add(group, "draw", "Draw content documents as chart images", [args] { return draw(*args); });
+    drawCommand->add_option("CONTENTS_FILE", args->inputs, "Content documents; with several, OUT is a folder")
+        ->required();
+    drawCommand->add_option("--class", args->chartClass, "Chart class, such as \"BAR CHART\" or TABLE");
+    drawCommand->add_option("--style", args->styleFile, "Style document to start from")->type_name("STYLE_FILE");
+    drawCommand->add_option("--width", args->width, "Width in pixels (1 to 8000)")->check(CLI::Range(1, 8000));
+    drawCommand->add_option("--height", args->height, "Height in pixels (1 to 8000)")->check(CLI::Range(1, 8000));
+    drawCommand->add_option("--format", args->format, "png or svg")->check(CLI::IsMember({"png", "svg"}, CLI::ignore_case));
+    drawCommand->add_option("-o,--output", args->output, "Image file (or folder for several inputs)")->required();
+    drawCommand->add_option("--map-href", args->mapHref, "Also print the image map's areas, linking to URL")->type_name("URL");
+    drawCommand->add_option("--target", args->target, "Target frame of the image map's links")->type_name("T");
+}
+
+} // namespace pv::cli

@@ -1,0 +1,29 @@
+#pragma once
+// What the painters of the chart classes share: the canvas, the styles, the data and the plot area.
+
+#include "platform/chart/Canvas.h"
+#include "platform/chart/ChartData.h"
+#include "platform/chart/ChartRenderer.h"
+
+namespace pv::chart {
+
+struct Frame {
+    Canvas& canvas;
+    const ChartModel& model;
+    ChartStyles& styles;
+    const ChartData& data;
+    double left, top, right, bottom;  // the area left for the plot after border and legend
+
+    Rgb foreColor() const { return FromColorText(styles.text("ForeColor")); }
+    Rgb seriesColor(int series) const { return FromColorNumber(styles.getStyleAt(series)->getColor()); }
+    void addHit(HitArea::Shape shape, std::vector<int> coords, int series, int category) const;
+};
+
+void PaintXyChart(const Frame& frame, const std::string& kind);
+void PaintPieChart(const Frame& frame);
+void PaintTable(const Frame& frame);
+
+// A marker of the given style code at (x, y).
+void DrawMarker(cairo_t* cr, int style, double x, double y, double size);
+
+} // namespace pv::chart

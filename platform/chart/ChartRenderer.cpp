@@ -1,0 +1,132 @@
+#include "platform/chart/ChartRenderer.h"
+
+#include "engine/TextUtil.h"
+#include "platform/chart/ChartPainters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pv::chart {
+
+const std::vector<std::string>& ChartClasses() {
+    static const std::vector<std::string> classes = {"BAR CHART",     "LINE CHART",  "AREA CHART", "PIE CHART",
+                                                     "SCATTER CHART", "STOCK CHART", "TABLE"};
+    return classes;
+}
+
+void Frame::addHit(HitArea::Shape shape, std::vector<int> coords, int series, int category) const {
+    HitArea hit;
+    hit.shape = shape;
+    hit.coords = std::move(coords);
+    hit.row = data.rowOf(series, category);
+    hit.col = data.colOf(series, category);
+    hit.rowLabel = data.transposed ? data.seriesNames[series] : data.categories[category];
+    hit.colLabel = data.transposed ? data.categories[category] : data.seriesNames[series];
+    hit.value = data.texts[series][category];
+    canvas.hits.push_back(std::move(hit));
+}
+
+namespace {
+
+// Only the selected row, when the styles ask for it and a row is selected.
+ChartData onlySelectedRow(ChartData data, int row) {
+    if (row < 0) return data;
+    if (!data.transposed) {
+        if (row >= data.categoryCount()) return data;
+        data.categories = {data.categories[row]};
+        for (auto& v : data.values) v = {v[row]};
+        for (auto& t : data.texts) t = {t[row]};
+    } else {
+        if (row >= data.seriesCount()) return data;
+        data.seriesNames = {data.seriesNames[row]};
+        data.values = {data.values[row]};
+        data.texts = {data.texts[row]};
+    }
+    return data;
+}
+
+// The legend at the right edge; returns the width it takes.
+double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<std::string>& names,
+                  const std::vector<Rgb>& colors, const std::string& title, double top, double right, double bottom,
+                  double maxWidth) {
+    if (names.empty()) return 0;
+    double swatch = canvas.lineHeight() * 0.7;
+    canvas.font(1.0, true);
+    double width = canvas.textWidth(title);
+    canvas.font();
+    for (const std::string& name : names) width = std::max(width, canvas.textWidth(name) + swatch + 6);
+    width = std::min(width + 12, maxWidth);
+    double line = canvas.lineHeight();
+    size_t fitting = static_cast<size_t>(std::max(1.0, (bottom - top) / line - (title.empty() ? 0 : 1)));
+    size_t shown = std::min(names.size(), fitting);
+    double height = line * static_cast<double>(shown + (title.empty() ? 0 : 1));
+    double x = right - width + 6, y = top + std::max(0.0, (bottom - top - height) / 2);
+    Rgb fore = FromColorText(styles.text("ForeColor"));
+    if (!title.empty()) {
+        canvas.color(fore);
+        canvas.font(1.0, true);
+        canvas.text(canvas.fit(title, width - 6), x, y, 0, 0);
+        canvas.font();
+        y += line;
+    }
+    for (size_t i = 0; i < shown; ++i) {
+        canvas.color(colors[i]);
+        canvas.rect(x, y + (line - swatch) / 2, swatch, swatch, true);
+        canvas.color(fore);
+        canvas.text(canvas.fit(names[i], width - swatch - 12), x + swatch + 6, y + line / 2, 0, 0.5);
+        y += line;
+    }
+    return width;
+}
+
+} // namespace
+
+std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height) {
+    ChartStyles& styles = *model.styles;
+    const FontStyle& font = *styles.Font();
+    double fontPixels = std::clamp(static_cast<double>(font.number("FontSize")), 1.0, 200.0) * 96.0 / 72.0;
+    Canvas canvas(cr, font.text("FontName"), fontPixels, font.boolean("FontBold"), font.boolean("FontItalic"));
+    cairo_set_line_width(cr, 1.0);
+
+    canvas.color(FromColorText(styles.text("BackgroundColor")));
+    canvas.rect(0, 0, width, height, true);
+
+    ContentDocument empty;
+    const ContentDocument& document = model.contents ? *model.contents : empty;
+    ChartData data = ExtractChartData(document, styles.boolean("IsTransposed"));
+    styles.setSeriesCount(data.seriesCount());
+    if (styles.boolean("bShowSelected")) data = onlySelectedRow(std::move(data), model.rowSelection);
+
+    std::string chartClass = AsciiUpper(model.chartClass);
+    double margin = 8;
+    Frame frame{canvas, model, styles, data, margin, margin, width - margin, height - margin};
+    if (chartClass == "TABLE") {
+        frame.left = frame.top = 0;
+        frame.right = width;
+        frame.bottom = height;
+        PaintTable(frame);
+    } else {
+        bool pie = chartClass == "PIE CHART";
+        if (styles.boolean("HasLegend")) {
+            std::vector<std::string> names = pie ? data.categories : data.seriesNames;
+            std::vector<Rgb> colors;
+            for (size_t i = 0; i < names.size(); ++i)
+                colors.push_back(pie ? FromColorNumber(ChartStyles::PaletteColor(static_cast<int>(i)))
+                                     : frame.seriesColor(static_cast<int>(i)));
+            frame.right -= drawLegend(canvas, styles, names, colors, pie ? data.categoryTitle : data.seriesTitle,
+                                      frame.top, frame.right, frame.bottom, width * 0.35);
+        }
+        if (pie)
+            PaintPieChart(frame);
+        else
+            PaintXyChart(frame, chartClass.substr(0, chartClass.find(' ')));
+    }
+
+    if (styles.boolean("HasBorder")) {
+        canvas.color(FromColorText(styles.text("ForegroundColor")));
+        canvas.rect(0.5, 0.5, width - 1, height - 1, false);
+    }
+    return std::move(canvas.hits);
+}
+
+} // namespace pv::chart

@@ -1,0 +1,29 @@
+#pragma once
+// Draws a chart of a given class from its styles and content document at a given size, and tells
+// where each data element landed.
+
+#include "platform/chart/Canvas.h"
+#include "platform/chart/ChartStyles.h"
+#include "platform/chart/ContentDocument.h"
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+namespace pv::chart {
+
+struct ChartModel {
+    std::string chartClass;
+    ChartStyles* styles = nullptr;
+    const ContentDocument* contents = nullptr;
+    int rowSelection = -1, colSelection = -1;
+};
+
+// The chart classes the engine draws, the first the default.
+const std::vector<std::string>& ChartClasses();
+
+// Draws onto the context, which covers width by height pixels; returns the hit areas.
+std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height);
+
+} // namespace pv::chart
