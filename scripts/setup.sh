@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev libcairo2-dev fonts-dejavu-core)
+packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev libcairo2-dev zlib1g-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

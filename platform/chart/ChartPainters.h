@@ -23,7 +23,9 @@ void PaintXyChart(const Frame& frame, const std::string& kind);
 void PaintPieChart(const Frame& frame);
 void PaintTable(const Frame& frame);
 
-// A marker of the given style code at (x, y).
-void DrawMarker(cairo_t* cr, int style, double x, double y, double size);
+// Adds a marker of the given style code at (x, y) to the current path; filled styles are
+// filled, the others stroked.
+void AddMarker(cairo_t* cr, int style, double x, double y, double size);
+bool MarkerIsFilled(int style);
 
 } // namespace pv::chart

@@ -3,6 +3,7 @@
 #include "engine/DtcError.h"
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
+#include "platform/chart/PngEncoder.h"
 
 #include <cairo-svg.h>
 
@@ -20,6 +21,34 @@ void replay(cairo_surface_t* target, const ChartImage& image) {
     cairo_set_source_surface(cr, image.recording(), 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
+}
+
+// One pixel surface per thread, kept while images keep their size: drawing a batch of charts
+// then costs no fresh memory per chart. The chart paints its whole background, so nothing of
+// the previous image shows.
+struct SurfaceCache {
+    cairo_surface_t* surface = nullptr;
+    ~SurfaceCache() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+void check(cairo_status_t status, const char* what);
+
+cairo_surface_t* pixelSurface(int width, int height) {
+    thread_local SurfaceCache cache;
+    if (cache.surface && cairo_image_surface_get_width(cache.surface) == width &&
+        cairo_image_surface_get_height(cache.surface) == height)
+        return cache.surface;
+    if (cache.surface) cairo_surface_destroy(cache.surface);
+    cache.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_status_t status = cairo_surface_status(cache.surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(cache.surface);
+        cache.surface = nullptr;
+    }
+    check(status, "PNG");
+    return cache.surface;
 }
 
 void check(cairo_status_t status, const char* what) {
@@ -48,11 +77,9 @@ std::string ImImageWriter::encode(const ChartImage& image) const {
         cairo_surface_destroy(svg);
         check(status, "SVG");
     } else {
-        cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width(), image.height());
-        replay(png, image);
-        cairo_status_t status = cairo_surface_write_to_png_stream(png, appendTo, &bytes);
-        cairo_surface_destroy(png);
-        check(status, "PNG");
+        cairo_surface_t* pixels = pixelSurface(image.width(), image.height());
+        replay(pixels, image);
+        bytes = EncodePng(pixels);
     }
     return bytes;
 }

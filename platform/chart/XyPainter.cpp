@@ -78,16 +78,17 @@ int markerStyleOf(const ChartStyles& styles, int series) {
 
 } // namespace
 
-void DrawMarker(cairo_t* cr, int style, double x, double y, double size) {
+bool MarkerIsFilled(int style) { return style >= 0 && style <= 3; }
+
+void AddMarker(cairo_t* cr, int style, double x, double y, double size) {
     double r = size / 2;
     switch (style) {
-    case 0: cairo_rectangle(cr, x - r, y - r, size, size); cairo_fill(cr); break;
+    case 0: cairo_rectangle(cr, x - r, y - r, size, size); break;
     case 1:
         cairo_move_to(cr, x, y - r);
         cairo_line_to(cr, x + r, y + r);
         cairo_line_to(cr, x - r, y + r);
         cairo_close_path(cr);
-        cairo_fill(cr);
         break;
     case 2:
         cairo_move_to(cr, x, y - r);
@@ -95,15 +96,16 @@ void DrawMarker(cairo_t* cr, int style, double x, double y, double size) {
         cairo_line_to(cr, x, y + r);
         cairo_line_to(cr, x - r, y);
         cairo_close_path(cr);
-        cairo_fill(cr);
         break;
-    case 3: cairo_arc(cr, x, y, r, 0, 2 * M_PI); cairo_fill(cr); break;
+    case 3:
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        break;
     case 4:
         cairo_move_to(cr, x - r, y - r);
         cairo_line_to(cr, x + r, y + r);
         cairo_move_to(cr, x + r, y - r);
         cairo_line_to(cr, x - r, y + r);
-        cairo_stroke(cr);
         break;
     case 5:
     case 7:
@@ -111,7 +113,6 @@ void DrawMarker(cairo_t* cr, int style, double x, double y, double size) {
         cairo_line_to(cr, x + r, y);
         cairo_move_to(cr, x, y - r);
         cairo_line_to(cr, x, y + r);
-        cairo_stroke(cr);
         break;
     case 6:
         for (int i = 0; i < 3; ++i) {
@@ -119,7 +120,6 @@ void DrawMarker(cairo_t* cr, int style, double x, double y, double size) {
             cairo_move_to(cr, x - r * std::cos(a), y - r * std::sin(a));
             cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
         }
-        cairo_stroke(cr);
         break;
     default: break;  // 8: no marker
     }
@@ -306,6 +306,7 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
         std::vector<double> positive(categories, 0), negative(categories, 0);
         for (int s = firstY; s < seriesCount; ++s) {
             int slot = s - firstY;
+            cairo_new_path(cr);  // all bars of a series in one path: one fill and one outline
             for (int k = 0; k < categories; ++k) {
                 auto v = drawn(s, k);
                 if (!v) continue;
@@ -324,15 +325,22 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
                 double x1, y1, x2, y2;
                 plot.at(from, std::clamp(base, ticks.low, ticks.high), x1, y1);
                 plot.at(to, std::clamp(base + *v, ticks.low, ticks.high), x2, y2);
-                canvas.color(f.seriesColor(s));
                 cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1));
-                cairo_fill_preserve(cr);
-                canvas.color(fore, s == f.model.colSelection ? 0.9 : 0.35);
-                cairo_set_line_width(cr, s == f.model.colSelection ? 2.0 : 0.6);
-                cairo_stroke(cr);
-                cairo_set_line_width(cr, 1.0);
                 f.addHit(HitArea::Rect, rectCoords(x1, y1, x2, y2), s, k);
             }
+            canvas.color(f.seriesColor(s));
+            // Outlines only where bars are wide enough to show them.
+            double barWidth = (rotated ? plot.bottom - plot.top : plot.right - plot.left) * 0.7 / categories /
+                              (stacked ? 1 : std::max(1, drawnSeries));
+            if (barWidth < 4 && s != f.model.colSelection) {
+                cairo_fill(cr);
+                continue;
+            }
+            cairo_fill_preserve(cr);
+            canvas.color(fore, s == f.model.colSelection ? 0.9 : 0.35);
+            cairo_set_line_width(cr, s == f.model.colSelection ? 2.0 : 0.6);
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 1.0);
         }
     } else if (stock) {
         for (int k = 0; k < categories; ++k) {
@@ -427,16 +435,20 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
                 cairo_stroke(cr);
                 cairo_set_line_width(cr, 1.0);
             }
+            int marker = scatter && !markers ? 3 : markerStyleOf(styles, s);
+            cairo_new_path(cr);
             for (int k = 0; k < categories; ++k) {
                 if (!points[k]) continue;
                 auto [px, py] = *points[k];
-                if (markers || scatter) {
-                    canvas.color(color);
-                    DrawMarker(cr, scatter && !markers ? 3 : markerStyleOf(styles, s), px, py, markerSize);
-                }
+                if (markers || scatter) AddMarker(cr, marker, px, py, markerSize);
                 int radius = static_cast<int>(std::max(4.0, markerSize / 2 + 1));
                 f.addHit(HitArea::Circle, {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)), radius}, s, k);
             }
+            canvas.color(color);
+            if (MarkerIsFilled(marker))
+                cairo_fill(cr);
+            else
+                cairo_stroke(cr);
         }
     }
     cairo_restore(cr);
