@@ -73,7 +73,8 @@ std::string ReadFileOrThrow(const std::string& path, const std::string& source) 
     return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source) {
+void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source,
+                         Durability durability) {
     std::filesystem::path target(path);
     std::filesystem::path folder = target.parent_path();
     std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
@@ -92,7 +93,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, cons
     if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
     if (::fchmod(fd, mode) != 0) fail("set permissions for");
     if (!writeAll(fd, bytes)) fail("write");
-    if (::fsync(fd) != 0) fail("write");
+    if (durability == Durability::Flushed && ::fsync(fd) != 0) fail("write");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(pattern.c_str());

@@ -13,8 +13,11 @@ std::string ReadFileOrThrow(const std::string& path, const std::string& source);
 
 // Writes the bytes to a uniquely named temporary file beside `path`, then renames it over `path`.
 // On any failure the target is unchanged, no temporary file remains, and DtcError is thrown.
-// An existing target's permission bits are kept.
-void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source);
+// An existing target's permission bits are kept. A durable write also waits until the bytes are
+// on disk before the rename; files that can be made again (images) skip that wait.
+enum class Durability { Flushed, Unflushed };
+void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source,
+                         Durability durability = Durability::Flushed);
 
 // A DtcError for a failed file operation, numbered after the platform's file errors.
 [[noreturn]] void ThrowFileError(int errorNumber, const std::string& what, const std::string& path,

@@ -90,7 +90,7 @@ std::vector<int8_t> ImImageWriter::GetBytes(const ChartImage& image) const {
 }
 
 void ImImageWriter::SaveToFile(const ChartImage& image, const std::string& fileName) const {
-    WriteFileAtomically(fileName, encode(image), "ImImageWriter.SaveToFile");
+    WriteFileAtomically(fileName, encode(image), "ImImageWriter.SaveToFile", Durability::Unflushed);
 }
 
 } // namespace pv::chart

@@ -1,4 +1,7 @@
+#include "engine/MiscModule.h"
 #include "support/TestSupport.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -126,4 +129,47 @@ TEST_F(Cli, TemplateVarsPrintsTheDump) {
     r = plotvane({"template", "vars", "-", "-"}, "#DEFINE A 1\r\n#DEFINE B\r\n#DEFINE C 3\r\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "A=\"1\"\r\n");
+}
+
+TEST_F(Cli, ChartDrawWritesImagesAndTheMap) {
+    const std::string sample = "<XML><ROWS>Row Title<ROW>A</><ROW>B</></><COLS>Column Title<COL>1</><COL>2</></>"
+                               "<DATA>Data Title<VALUE>2</><VALUE>4</><VALUE>5</><VALUE>10</></></>";
+    pvtest::WriteFile(work.file("a.xml"), sample);
+    pvtest::WriteFile(work.file("b.xml"), sample);
+    RunResult r = plotvane({"chart", "draw", work.file("a.xml"), "--class", "pie chart", "--format", "svg", "-o",
+                            work.file("a.svg"), "--map-href", "d.html", "--target", "_top"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pvtest::ReadFile(work.file("a.svg")).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    EXPECT_NE(r.out.find("TARGET=\"_top\""), std::string::npos);
+
+    r = plotvane({"chart", "draw", work.file("a.xml"), work.file("b.xml"), "-o", work.file("many")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pvtest::ListFolder(work.file("many")), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(Cli, ChartDrawRefusesBadInputAndWritesNothing) {
+    pvtest::WriteFile(work.file("good.xml"), "<xml><cols/><rows/><data/></>");
+    pvtest::WriteFile(work.file("bad.xml"), "<xml><rows><row>A</></xml>");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{work.file("bad.xml")}, 1, "not a content document"},
+        {{work.file("good.xml"), work.file("bad.xml")}, 1, "bad.xml"},
+        {{work.file("good.xml"), "--class", "RADAR"}, 1, "Unknown chart class"},
+        {{work.file("missing.xml")}, 1, "missing.xml"},
+        {{work.file("good.xml"), "--format", "gif"}, 2, ""},
+        {{work.file("good.xml"), "--width", "0"}, 2, ""},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> args = {"chart", "draw"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", work.file("out.png")});
+        RunResult r = plotvane(args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(pv::MiscModule::FileExists(work.file("out.png"))) << c.args[0];
+    }
 }
