@@ -107,12 +107,15 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
         PaintTable(frame);
     } else {
         bool pie = chartClass == "PIE CHART";
-        if (styles.boolean("HasLegend")) {
+        // Stock charts colour rising and falling days, not series; scatter plots take x from the first series.
+        if (styles.boolean("HasLegend") && chartClass != "STOCK CHART") {
             std::vector<std::string> names = pie ? data.categories : data.seriesNames;
+            int first = chartClass == "SCATTER CHART" && data.seriesCount() > 1 ? 1 : 0;
+            names.erase(names.begin(), names.begin() + first);
             std::vector<Rgb> colors;
             for (size_t i = 0; i < names.size(); ++i)
                 colors.push_back(pie ? FromColorNumber(ChartStyles::PaletteColor(static_cast<int>(i)))
-                                     : frame.seriesColor(static_cast<int>(i)));
+                                     : frame.seriesColor(static_cast<int>(i) + first));
             frame.right -= drawLegend(canvas, styles, names, colors, pie ? data.categoryTitle : data.seriesTitle,
                                       frame.top, frame.right, frame.bottom, width * 0.35);
         }

@@ -412,7 +412,7 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
                     for (int j = k + 1; j <= end; ++j) cairo_line_to(cr, points[j]->first, points[j]->second);
                     for (int j = end; j >= k; --j) cairo_line_to(cr, bases[j]->first, bases[j]->second);
                     cairo_close_path(cr);
-                    canvas.color(color, 0.75);
+                    canvas.color(color, stacked ? 0.85 : 0.45);
                     cairo_fill(cr);
                     k = end + 1;
                 }
