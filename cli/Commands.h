@@ -39,5 +39,6 @@ void WriteOut(const std::string& bytes);
 void AddTemplateCommands(CommandSet& commands);
 void AddConfigCommands(CommandSet& commands);
 void AddChartCommands(CommandSet& commands);
+void AddPageCommands(CommandSet& commands);
 
 } // namespace pv::cli

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     AddTemplateCommands(commands);
     AddConfigCommands(commands);
     AddChartCommands(commands);
+    AddPageCommands(commands);
 
     try {
         app.parse(argc, argv);

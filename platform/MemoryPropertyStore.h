@@ -4,6 +4,7 @@
 #include "platform/PropertyStore.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ public:
 
     bool contains(const std::string& name) const;
     void clear() { entries_.clear(); }
+
+    // The store as bytes and back: "PVPB1", then per entry the name's and the value's lengths
+    // (four bytes each, least significant first) each followed by its bytes. Damaged bytes throw
+    // a DtcError and leave the store as it was.
+    std::string toBytes() const;
+    void fromBytes(std::string_view bytes);
     const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
 
 private:

@@ -1,0 +1,60 @@
+#include "controls/ButtonDTC.h"
+
+#include "engine/IniModule.h"
+#include "engine/IniSection.h"
+#include "engine/TextUtil.h"
+
+namespace pv {
+
+namespace {
+const char* const TemplateFile = "BUTTON.DAT";
+}
+
+ButtonDTC::ButtonDTC(std::shared_ptr<ControlSite> site)
+    : DesignTimeControl(std::move(site), "PVButton", "ButtonID"), customProperties_(NewDictionary()) {}
+
+void ButtonDTC::loadDefaults() { customProperties_ = IniModule::LoadSectionVariables(TemplateFile, "PROPERTY"); }
+
+void ButtonDTC::InitNew() {
+    nameNewControl();
+    loadDefaults();
+}
+
+void ButtonDTC::ReadProperties() {
+    storedId_ = site().properties().ReadProperty("ButtonID", "");
+    loadDefaults();
+    customProperties_->readFrom(site().properties(), customProperties_.get());
+    caption_ = GetValue("LABEL");
+}
+
+void ButtonDTC::WriteProperties() {
+    site().properties().WriteProperty("ButtonID", storedId_, "");
+    DictionaryRef defaults = IniModule::LoadSectionVariables(TemplateFile, "PROPERTY");
+    customProperties_->writeTo(site().properties(), defaults.get());
+}
+
+std::string ButtonDTC::GetRuntimeText() {
+    IniSection section;
+    section.SetVariables(*customProperties_);
+    section.Read(TemplateFile, "TEMPLATE");
+    if (section.Find("WIDTH").empty()) section.Define("WIDTH", widthPixels());
+    if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
+    section.Define("BUTTONID", buttonID());
+    return section.GetContents();
+}
+
+std::string ButtonDTC::GetValue(const std::string& key) {
+    const std::string& value = customProperties_->atGet(key);
+    return key == "LABEL" ? ReplaceAll(value, "&nbsp;", " ") : value;
+}
+
+void ButtonDTC::SetValue(const std::string& key, const std::string& value) {
+    std::string stored = value;
+    if (key == "LABEL") {
+        caption_ = value;
+        stored = ReplaceAll(value, " ", "&nbsp;");
+    }
+    customProperties_->atPut(key, stored, false);
+}
+
+} // namespace pv

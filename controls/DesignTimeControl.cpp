@@ -1,0 +1,77 @@
+#include "controls/DesignTimeControl.h"
+
+#include "engine/DtcError.h"
+#include "engine/MiscModule.h"
+#include "platform/MessageBoxes.h"
+
+#include <algorithm>
+#include <random>
+
+namespace pv {
+
+int NewInstanceNumber() {
+    static std::mt19937 generator;
+    double fraction = std::generate_canonical<double, 53>(generator);
+    return static_cast<int>(MiscModule::RoundHalfEven(fraction * 1000));
+}
+
+DesignTimeControl::DesignTimeControl(std::shared_ptr<ControlSite> site, std::string newNamePrefix,
+                                     std::string idProperty)
+    : site_(std::move(site)), newNamePrefix_(std::move(newNamePrefix)), idProperty_(std::move(idProperty)) {}
+
+std::string DesignTimeControl::IProvideRuntimeText_GetRuntimeText() {
+    try {
+        return GetRuntimeText();
+    } catch (const DtcError& e) {
+        messageBoxes().show("", "Error(" + std::to_string(e.number()) + "):" + e.description() +
+                                    "\r\nSource: String " + e.source(),
+                            MsgIcon::None, MsgButtons::OK);
+    } catch (const std::exception& e) {
+        messageBoxes().show("", "Error(" + std::to_string(ErrInvalidArgument) + "):" + e.what() +
+                                    "\r\nSource: String " + newNamePrefix_,
+                            MsgIcon::None, MsgButtons::OK);
+    }
+    return {};
+}
+
+std::string DesignTimeControl::resolveId() {
+    std::string name, display;
+    try {
+        name = site_->name();
+    } catch (const DtcError&) {
+    }
+    try {
+        display = site_->displayName();
+    } catch (const DtcError&) {
+    }
+    if (!name.empty())
+        storedId_ = name;
+    else if (!display.empty())
+        storedId_ = display;
+    return storedId_;
+}
+
+void DesignTimeControl::writeId(const std::string& id) {
+    try {
+        site_->setName(id);
+    } catch (const DtcError&) {
+        storedId_ = id;
+    }
+    notify(idProperty_);
+}
+
+void DesignTimeControl::nameNewControl() {
+    if (resolveId().empty()) writeId(newNamePrefix_ + std::to_string(NewInstanceNumber()));
+}
+
+namespace {
+std::string pixels(int twips, int twipsPerPixel) {
+    double value = MiscModule::RoundHalfEven(static_cast<double>(twips) / std::max(1, twipsPerPixel));
+    return std::to_string(static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)));
+}
+} // namespace
+
+std::string DesignTimeControl::widthPixels() { return pixels(site_->widthTwips(), site_->twipsPerPixel()); }
+std::string DesignTimeControl::heightPixels() { return pixels(site_->heightTwips(), site_->twipsPerPixel()); }
+
+} // namespace pv

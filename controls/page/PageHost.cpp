@@ -1,0 +1,185 @@
+#include "controls/page/PageHost.h"
+
+#include "controls/ButtonDTC.h"
+#include "controls/SnippetDTC.h"
+#include "engine/DtcError.h"
+#include "engine/TextUtil.h"
+#include "platform/FileIo.h"
+#include "platform/MessageBoxes.h"
+
+#include <cerrno>
+
+namespace pv::page {
+
+namespace {
+
+struct ClassInfo {
+    const char* name;
+    int width, height;
+};
+const ClassInfo Classes[] = {{"button", 100, 30}, {"snippet", 300, 60}};
+
+const ClassInfo* classNamed(const std::string& name) {
+    for (const ClassInfo& info : Classes)
+        if (name == info.name) return &info;
+    return nullptr;
+}
+
+// Counts the message boxes a control shows while it makes its run-time text, passing them on.
+class CountingBoxes : public MessageBoxes {
+public:
+    explicit CountingBoxes(std::shared_ptr<MessageBoxes> next) : next_(std::move(next)) {}
+    MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons) override {
+        ++shown;
+        return next_->show(title, text, icon, buttons);
+    }
+    int shown = 0;
+
+private:
+    std::shared_ptr<MessageBoxes> next_;
+};
+
+[[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
+
+} // namespace
+
+std::vector<std::string> PageHost::ClassNames() {
+    std::vector<std::string> names;
+    for (const ClassInfo& info : Classes) names.emplace_back(info.name);
+    return names;
+}
+
+PageHost::PageHost(std::string path) : path_(std::move(path)) {
+    int err = 0;
+    if (!TryReadFile(path_, text_, err)) {
+        if (err != ENOENT) ThrowFileError(err, "read", path_, "page");
+        text_.clear();
+    }
+    spans_ = FindSpans(text_, path_);
+}
+
+size_t PageHost::indexOf(const std::string& id) const {
+    for (size_t i = 0; i < spans_.size(); ++i)
+        if (spans_[i].id == id) return i;
+    fail(path_ + ": no control named \"" + id + "\"");
+}
+
+const Span& PageHost::find(const std::string& id) const { return spans_[indexOf(id)]; }
+
+PageHost::Loaded PageHost::make(const std::string& className, const std::string& id, int width, int height) {
+    Loaded loaded;
+    loaded.site = std::make_shared<PageSite>(id, width, height, [this, id](const std::string& name) {
+        for (const Span& span : spans_)
+            if (span.id == name && span.id != id) return true;
+        return false;
+    });
+    if (className == "button")
+        loaded.control = std::make_unique<ButtonDTC>(loaded.site);
+    else if (className == "snippet")
+        loaded.control = std::make_unique<SnippetDTC>(loaded.site);
+    else
+        fail("Unknown control class \"" + className + "\"");
+    return loaded;
+}
+
+PageHost::Loaded PageHost::load(const Span& span) {
+    if (!classNamed(span.className))
+        fail(path_ + ", line " + std::to_string(span.line) + ": unknown control class \"" + span.className + "\"");
+    Loaded loaded = make(span.className, span.id, span.width, span.height);
+    try {
+        loaded.site->properties().fromBytes(span.properties);
+    } catch (const DtcError& e) {
+        fail(path_ + ", line " + std::to_string(span.line) + ": " + e.description());
+    }
+    loaded.control->ReadProperties();
+    return loaded;
+}
+
+std::string PageHost::regenerate(Loaded& loaded, const std::string& className) {
+    loaded.site->properties().clear();
+    loaded.control->WriteProperties();
+
+    std::shared_ptr<MessageBoxes> previous = setMessageBoxes(nullptr);
+    auto counting = std::make_shared<CountingBoxes>(previous);
+    setMessageBoxes(counting);
+    std::string runtime;
+    try {
+        runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
+    } catch (...) {
+        setMessageBoxes(previous);
+        throw;
+    }
+    setMessageBoxes(previous);
+    std::string id = loaded.site->name();
+    if (counting->shown > 0) fail("Control \"" + id + "\" could not make its run-time text");
+
+    Span span;
+    span.className = className;
+    span.id = id;
+    span.width = loaded.site->width();
+    span.height = loaded.site->height();
+    span.properties = loaded.site->properties().toBytes();
+    if (runtime.find(EndMarker(id)) != std::string::npos)
+        fail("The run-time text of control \"" + id + "\" holds its own end marker");
+    return StartMarker(span) + runtime + EndMarker(id);
+}
+
+void PageHost::replace(size_t begin, size_t end, const std::string& spanText) {
+    text_ = text_.substr(0, begin) + spanText + text_.substr(end);
+    spans_ = FindSpans(text_, path_);
+}
+
+void PageHost::insert(const NewControl& request) {
+    const ClassInfo* info = classNamed(request.className);
+    if (!info) fail("Unknown control class \"" + request.className + "\"");
+    if (!IsControlName(request.id)) fail("\"" + request.id + "\" is no control name (letters, digits and _)");
+    for (const Span& span : spans_)
+        if (span.id == request.id) fail(path_ + ": a control named \"" + request.id + "\" is already there");
+    int width = request.width.value_or(info->width), height = request.height.value_or(info->height);
+    if (width < 1 || width > 32767 || height < 1 || height > 32767) fail("A control's size is 1 to 32767 pixels");
+
+    Loaded loaded = make(request.className, request.id, width, height);
+    loaded.control->InitNew();
+    if (!request.snippet.empty()) {
+        auto* snippet = dynamic_cast<SnippetDTC*>(loaded.control.get());
+        if (!snippet) fail("--snippet goes with a snippet control only");
+        snippet->SetVars(snippet->variablesForSnippet(request.snippet));
+        snippet->Snippet(request.snippet);
+    }
+    for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
+    std::string span = regenerate(loaded, request.className);
+
+    // Before the closing body tag when there is one, else at the end.
+    std::string lower = AsciiLower(text_);
+    size_t body = lower.rfind("</body>");
+    size_t at = body == std::string::npos ? text_.size() : body;
+    replace(at, at, span + "\n");
+}
+
+void PageHost::set(const std::string& id, const Assignments& values) {
+    size_t index = indexOf(id);
+    Loaded loaded = load(spans_[index]);
+    for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
+    std::string span = regenerate(loaded, spans_[index].className);
+    replace(spans_[index].begin, spans_[index].end, span);
+}
+
+std::string PageHost::get(const std::string& id, const std::optional<std::string>& key) {
+    Loaded loaded = load(find(id));
+    if (key) return loaded.control->GetValue(*key) + "\n";
+    if (auto* button = dynamic_cast<ButtonDTC*>(loaded.control.get())) return button->CustomProperties()->Dump();
+    if (auto* snippet = dynamic_cast<SnippetDTC*>(loaded.control.get())) return snippet->variables()->Dump();
+    return {};
+}
+
+void PageHost::renderAll() {
+    for (size_t i = 0; i < spans_.size(); ++i) {
+        Loaded loaded = load(spans_[i]);
+        std::string span = regenerate(loaded, spans_[i].className);
+        replace(spans_[i].begin, spans_[i].end, span);
+    }
+}
+
+void PageHost::save(const std::string& path) const { WriteFileAtomically(path.empty() ? path_ : path, text_, "page"); }
+
+} // namespace pv::page

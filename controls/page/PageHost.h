@@ -1,0 +1,65 @@
+#pragma once
+// A page as the host editor keeps it: ordinary HTML with controls in marked spans. Controls are
+// made from their persisted properties, changed, saved and asked for their run-time text, as the
+// editor does on save; the page is written whole or not at all.
+
+#include "controls/DesignTimeControl.h"
+#include "controls/page/PageMarkup.h"
+#include "controls/page/PageSite.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pv::page {
+
+using Assignments = std::vector<std::pair<std::string, std::string>>;
+
+struct NewControl {
+    std::string className, id;
+    std::optional<int> width, height;
+    std::string snippet;  // for a snippet control: the snippet to choose
+    Assignments values;
+};
+
+class PageHost {
+public:
+    // Reads the page; a missing file is an empty page. Damaged spans throw.
+    explicit PageHost(std::string path);
+
+    const std::vector<Span>& controls() const { return spans_; }
+    void insert(const NewControl& control);
+    void set(const std::string& id, const Assignments& values);
+    // The control's custom properties as a listing, or one key's value and a line break.
+    std::string get(const std::string& id, const std::optional<std::string>& key);
+    // Reads, saves and regenerates every control.
+    void renderAll();
+    // Writes the page to `path` (its own file when empty) through a temporary file.
+    void save(const std::string& path = {}) const;
+    const std::string& text() const { return text_; }
+
+    static std::vector<std::string> ClassNames();
+
+private:
+    struct Loaded {
+        std::shared_ptr<PageSite> site;
+        std::unique_ptr<DesignTimeControl> control;
+    };
+    Loaded make(const std::string& className, const std::string& id, int width, int height);
+    Loaded load(const Span& span);
+    // Saves the control's properties and run-time text into a span; fails when the control
+    // reports a failure.
+    std::string regenerate(Loaded& loaded, const std::string& className);
+    // Puts a span's new text in place of the old span (or at `at` for a new one) and reads the spans again.
+    void replace(size_t begin, size_t end, const std::string& spanText);
+    const Span& find(const std::string& id) const;
+    size_t indexOf(const std::string& id) const;
+
+    std::string path_;
+    std::string text_;
+    std::vector<Span> spans_;
+};
+
+} // namespace pv::page

@@ -1,0 +1,54 @@
+#pragma once
+// The host services a control gets inside a page: a property store in memory, its name on the
+// page (refused when it is no identifier or another control has it), its size, and child
+// components by class identifier. Pages are edited without a window, so the site is never in
+// design mode.
+
+#include "platform/ControlSite.h"
+#include "platform/MemoryPropertyStore.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace pv::page {
+
+// Letters, digits and "_", not starting with a digit: names that work as HTML ids and script names.
+bool IsControlName(const std::string& name);
+
+class PageSite : public ControlSite {
+public:
+    static constexpr int TwipsPerPixel = 15;
+
+    // `taken` tells whether another control of the page already has a name.
+    PageSite(std::string name, int width, int height, std::function<bool(const std::string&)> taken);
+
+    MemoryPropertyStore& properties() override { return store_; }
+    std::string name() override { return name_; }
+    void setName(const std::string& name) override;
+    std::string displayName() override { return {}; }
+    bool visible() override { return visible_; }
+    void setVisible(bool visible) override { visible_ = visible; }
+    bool designMode() override { return false; }
+    void propertyChanged(const std::string& property) override { changed_.push_back(property); }
+    std::shared_ptr<Component> createChild(const std::string& name, const std::string& classId) override;
+    void removeChild(const std::string& name) override { children_.erase(name); }
+    int widthTwips() override { return width_ * TwipsPerPixel; }
+    int heightTwips() override { return height_ * TwipsPerPixel; }
+    int twipsPerPixel() override { return TwipsPerPixel; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::string>& changedProperties() const { return changed_; }
+
+private:
+    std::string name_;
+    int width_, height_;
+    std::function<bool(const std::string&)> taken_;
+    MemoryPropertyStore store_;
+    bool visible_ = true;
+    std::vector<std::string> changed_;
+    std::map<std::string, std::shared_ptr<Component>> children_;
+};
+
+} // namespace pv::page
