@@ -173,3 +173,30 @@ TEST_F(Cli, ChartDrawRefusesBadInputAndWritesNothing) {
         EXPECT_FALSE(pv::MiscModule::FileExists(work.file("out.png"))) << c.args[0];
     }
 }
+
+TEST_F(Cli, PageCommandsKeepControlsInThePage) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    std::string html = work.file("site/index.html");
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "Next", "LABEL=Next row", "ACTION=NEXTROW"}).status, 1)
+        << "the page's folder does not exist yet";
+    pvtest::WriteFile(html, "<html><body>\n<h1>Sales</h1>\n</body></html>\n");
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "Next", "LABEL=Next row", "ACTION=NEXTROW"}).status, 0);
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "snippet", "--id", "Mail", "--snippet", "MailLink",
+                  "SUBJECT=Hello & bye"}).status, 0);
+    EXPECT_EQ(pv({"page", "list", html}).out, "button Next 100 30\nsnippet Mail 300 60\n");
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Next", "LABEL"}).out, "Next row\n");
+    EXPECT_EQ(pv({"page", "set", html, "--id", "Mail", "ADDRESS=sales@example.com"}).status, 0);
+    std::string text = pvtest::ReadFile(html);
+    EXPECT_NE(text.find("mailto:sales@example.com?subject=Hello%20%26%20bye"), std::string::npos) << text;
+
+    EXPECT_EQ(pv({"page", "render", html, "-o", work.file("site/out.html")}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(work.file("site/out.html")), text);  // already current
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Nobody"}).status, 1);
+    EXPECT_EQ(pv({"page", "set", html, "--id", "Mail", "NOEQUALS"}).status, 2);
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "slider", "--id", "S"}).status, 2);
+    EXPECT_EQ(pvtest::ReadFile(html), text);
+}
