@@ -86,10 +86,20 @@ template <class Take> void forEachSectionLine(std::string_view bytes, const std:
 
 } // namespace
 
+std::string MissingTemplateComment(const std::string& fileName) {
+    // The comment is read as template text: a name that holds line breaks or references must not
+    // turn into directives or expansions of its own.
+    std::string name = fileName;
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    name = ReplaceAll(ReplaceAll(name, "$(", "\\$("), "#(", "\\#(");
+    return "<!-- ERROR: NO TEMPLATE FILE " + name + "-->" + CrLf;
+}
+
 std::string ReadSection(const std::string& fileName, const std::string& sectionName) {
     std::string path = LocateTemplate(fileName);
-    if (path.empty()) return "<!-- ERROR: NO TEMPLATE FILE " + fileName + "-->" + CrLf;
-    std::string bytes = ReadFileOrThrow(path, "IniModule.ReadSection");
+    if (path.empty()) return MissingTemplateComment(fileName);
+    std::string bytes = ReadFileOrThrow(path, "IniModule.ReadSection", MaxTemplateFileSize);
 
     // Measured first so that the text is built in one allocation of exactly its size.
     size_t size = 0;
@@ -106,7 +116,7 @@ std::string ReadSection(const std::string& fileName, const std::string& sectionN
 std::string ListSections(const std::string& fileName, const std::string& prefix) {
     std::string path = LocateTemplate(fileName);
     if (path.empty()) return {};
-    std::string bytes = ReadFileOrThrow(path, "IniModule.ListSections");
+    std::string bytes = ReadFileOrThrow(path, "IniModule.ListSections", MaxTemplateFileSize);
 
     const std::string opening = "[" + prefix;
     std::string out;
@@ -127,7 +137,7 @@ std::string ListSections(const std::string& fileName, const std::string& prefix)
 void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody) {
     std::string path = LocateTemplate(fileName);
     if (path.empty()) return;
-    std::string bytes = ReadFileOrThrow(path, "IniModule.ReplaceSection");
+    std::string bytes = ReadFileOrThrow(path, "IniModule.ReplaceSection", MaxTemplateFileSize);
 
     std::string out;
     out.reserve(bytes.size() + newBody.size() + 2);

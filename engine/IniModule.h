@@ -3,6 +3,7 @@
 // application "PlotvaneDTC"; template files are found in the installation's "DTC" folder, beside
 // the library, or by their own name.
 
+#include <cstddef>
 #include <string>
 
 namespace pv::IniModule {
@@ -21,7 +22,12 @@ std::string InstallFolder();
 std::string JoinPath(const std::string& folder, const std::string& name);
 std::string ModuleFolder();
 
+// Template files larger than this are refused (devices and /proc files may never end).
+inline constexpr size_t MaxTemplateFileSize = size_t(64) << 20;
+
 std::string LocateTemplate(const std::string& fileName);
+// The text a template file that cannot be found gives in place of a section.
+std::string MissingTemplateComment(const std::string& fileName);
 std::string ReadSection(const std::string& fileName, const std::string& sectionName);
 std::string ListSections(const std::string& fileName, const std::string& prefix);
 void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody);

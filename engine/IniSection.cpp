@@ -60,7 +60,7 @@ bool IniSection::isAbsent(const std::string& reference) { return absent(referenc
 void IniSection::Define(const std::string& name, const std::string& value) { variables_->atPut(name, value, false); }
 
 void IniSection::process() {
-    ProcessingScope scope;
+    ProcessingScope scope(source_->size());
     SectionRun run(*this, source_);
     try {
         contents_ = run.execute();

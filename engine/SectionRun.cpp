@@ -136,7 +136,9 @@ void SectionRun::handleActive(const std::string& line, std::string_view d, int d
             sectionName = TrimSpaces(std::string_view(text).substr(0, from));
             fileName = TrimSpaces(std::string_view(text).substr(from + 5));
         }
-        buffer_.insert(IniModule::ReadSection(fileName, sectionName), depth + 1);
+        auto& cached = included_[{fileName, sectionName}];
+        if (!cached) cached = std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+        buffer_.insert(cached, depth + 1);
     } else if (startsWith(d, "#DEFINE ")) {
         NameValue nv = split(section_.expand(argumentAfter(d, "#DEFINE ")), "#DEFINE");
         vars.atPut(nv.name, removeEnclosingQuotes(nv.value), true);

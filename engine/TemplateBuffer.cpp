@@ -40,6 +40,8 @@ size_t findLineBreak(const std::string& text, size_t from) {
 
 TemplateBuffer::TemplateBuffer(std::shared_ptr<const std::string> source) {
     totalSize_ = source->size();
+    insertionAllowance_ = TemplateLimits::RunInsertionsBase +
+                          TemplateLimits::RunInsertionsPerSourceByte * static_cast<long>(source->size());
     frames_.push_back({std::move(source), 0, 0});
 }
 
@@ -83,17 +85,24 @@ std::string TemplateBuffer::readLogicalLine(int& depth) {
 }
 
 void TemplateBuffer::insert(std::string text, int depth) {
-    if (text.empty()) return;
+    insert(std::make_shared<const std::string>(std::move(text)), depth);
+}
+
+void TemplateBuffer::insert(std::shared_ptr<const std::string> text, int depth) {
+    if (text->empty()) return;
+    if (++insertions_ > insertionAllowance_)
+        ThrowTemplateLimit("insertions per run = " + std::to_string(insertionAllowance_),
+                           "inserted text keeps inserting more (a macro line or inclusion that multiplies itself?)");
     if (depth > TemplateLimits::MaxInsertionDepth)
         ThrowTemplateLimit("MaxInsertionDepth = " + std::to_string(TemplateLimits::MaxInsertionDepth),
                            "inserted text inserts again too deeply (a section that includes itself, or a "
                            "macro line whose result calls it again?)");
-    totalSize_ += text.size();
+    totalSize_ += text->size();
     if (totalSize_ > TemplateLimits::MaxBufferSize)
         ThrowTemplateLimit("MaxBufferSize = " + std::to_string(TemplateLimits::MaxBufferSize),
                            "the buffer grows too large with inserted text");
     popExhausted();
-    frames_.push_back({std::make_shared<const std::string>(std::move(text)), 0, depth});
+    frames_.push_back({std::move(text), 0, depth});
 }
 
 std::string TemplateBuffer::context() const {

@@ -23,6 +23,7 @@ public:
     // Inserts text at the position, to be read next. `depth` is one more than the depth of the line
     // that inserts it. Throws a template limit error for a too deep or too large buffer.
     void insert(std::string text, int depth);
+    void insert(std::shared_ptr<const std::string> text, int depth);
     // The line being processed and the three lines before it, each with its line break, as
     // they stand in the buffer just before the position.
     std::string context() const;
@@ -44,6 +45,7 @@ private:
 
     std::vector<Frame> frames_;
     size_t totalSize_ = 0;  // the source and everything inserted so far
+    long insertions_ = 0, insertionAllowance_ = 0;
     std::array<RawLine, RecentLines> recent_;
     size_t recentCount_ = 0;
 };

@@ -3,14 +3,40 @@
 namespace pv {
 
 namespace {
-struct ExpansionState {
-    int depth = 0;
-    int runs = 0;
+
+struct Work {
     long passes = 0;
     long references = 0;
     size_t bytes = 0;
 };
+
+struct ExpansionState {
+    int depth = 0;
+    int runs = 0;
+    Work line, run;
+    long runReferenceAllowance = TemplateLimits::RunReferencesBase;
+    size_t runByteAllowance = TemplateLimits::RunPassBytesBase;
+
+    void startRun(size_t sourceSize) {
+        run = Work{};
+        runReferenceAllowance =
+            TemplateLimits::RunReferencesBase + TemplateLimits::RunReferencesPerSourceByte * static_cast<long>(sourceSize);
+        runByteAllowance = TemplateLimits::RunPassBytesBase + TemplateLimits::RunPassBytesPerSourceByte * sourceSize;
+    }
+};
+
 thread_local ExpansionState state;
+
+void checkTextSize(size_t bytes) {
+    if (bytes > TemplateLimits::MaxTextSize)
+        ThrowTemplateLimit("MaxTextSize = " + std::to_string(TemplateLimits::MaxTextSize),
+                           "an expanded text grows too large");
+}
+
+[[noreturn]] void unsettled(const std::string& bound) {
+    ThrowTemplateLimit(bound, "expansion does not settle (a variable that refers to itself?)");
+}
+
 } // namespace
 
 void ThrowTemplateLimit(const std::string& bound, const std::string& detail) {
@@ -21,10 +47,8 @@ bool IsTemplateLimit(const DtcError& error) { return error.number() == ErrTempla
 
 ExpansionScope::ExpansionScope() {
     if (state.depth == 0) {
-        // A new line or directive of the outermost section: a fresh work budget.
-        state.passes = 0;
-        state.references = 0;
-        state.bytes = 0;
+        state.line = Work{};  // a new line or directive of the outermost section
+        if (state.runs == 0) state.startRun(0);  // a lookup made outside any run
     }
     if (state.depth >= TemplateLimits::MaxNesting)
         ThrowTemplateLimit("MaxNesting = " + std::to_string(TemplateLimits::MaxNesting),
@@ -36,47 +60,39 @@ ExpansionScope::~ExpansionScope() { --state.depth; }
 
 int ExpansionScope::depth() { return state.depth; }
 
-namespace {
-void checkTextSize(size_t bytes) {
-    if (bytes > TemplateLimits::MaxTextSize)
-        ThrowTemplateLimit("MaxTextSize = " + std::to_string(TemplateLimits::MaxTextSize),
-                           "an expanded text grows too large");
-}
-} // namespace
-
 void ExpansionScope::chargeReference(size_t textSize) {
     checkTextSize(textSize);
-    if (++state.references > TemplateLimits::MaxReferencesPerLine)
-        ThrowTemplateLimit("MaxReferencesPerLine = " + std::to_string(TemplateLimits::MaxReferencesPerLine),
-                           "expansion does not settle (a variable that refers to itself?)");
+    if (++state.line.references > TemplateLimits::MaxReferencesPerLine)
+        unsettled("MaxReferencesPerLine = " + std::to_string(TemplateLimits::MaxReferencesPerLine));
+    if (++state.run.references > state.runReferenceAllowance)
+        unsettled("references per run = " + std::to_string(state.runReferenceAllowance));
 }
 
 void ExpansionScope::chargePass(size_t bytes) {
     checkTextSize(bytes);
-    if (++state.passes > TemplateLimits::MaxPassesPerLine)
-        ThrowTemplateLimit("MaxPassesPerLine = " + std::to_string(TemplateLimits::MaxPassesPerLine),
-                           "expansion does not settle (a variable that refers to itself?)");
-    state.bytes += bytes;
-    if (state.bytes > TemplateLimits::MaxPassBytesPerLine)
-        ThrowTemplateLimit("MaxPassBytesPerLine = " + std::to_string(TemplateLimits::MaxPassBytesPerLine),
-                           "expansion does not settle (a variable that refers to itself?)");
+    if (++state.line.passes > TemplateLimits::MaxPassesPerLine)
+        unsettled("MaxPassesPerLine = " + std::to_string(TemplateLimits::MaxPassesPerLine));
+    state.line.bytes += bytes;
+    if (state.line.bytes > TemplateLimits::MaxPassBytesPerLine)
+        unsettled("MaxPassBytesPerLine = " + std::to_string(TemplateLimits::MaxPassBytesPerLine));
+    state.run.bytes += bytes;
+    if (state.run.bytes > state.runByteAllowance)
+        unsettled("expanded bytes per run = " + std::to_string(state.runByteAllowance));
 }
 
-ProcessingScope::ProcessingScope() : outermost_(state.runs == 0) { ++state.runs; }
+ProcessingScope::ProcessingScope(size_t sourceSize) : outermost_(state.runs == 0) {
+    if (outermost_) state.startRun(sourceSize);
+    ++state.runs;
+}
+
 ProcessingScope::~ProcessingScope() { --state.runs; }
 
-DetachedScope::DetachedScope()
-    : savedDepth_(state.depth), savedRuns_(state.runs), savedPasses_(state.passes),
-      savedReferences_(state.references), savedBytes_(state.bytes) {
-    state = ExpansionState{};
-}
+struct DetachedScope::Saved {
+    ExpansionState state;
+};
 
-DetachedScope::~DetachedScope() {
-    state.depth = savedDepth_;
-    state.runs = savedRuns_;
-    state.passes = savedPasses_;
-    state.references = savedReferences_;
-    state.bytes = savedBytes_;
-}
+DetachedScope::DetachedScope() : saved_(std::make_unique<Saved>(Saved{state})) { state = ExpansionState{}; }
+
+DetachedScope::~DetachedScope() { state = saved_->state; }
 
 } // namespace pv

@@ -7,6 +7,7 @@
 #include "engine/DtcError.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace pv {
@@ -20,12 +21,17 @@ inline constexpr int MaxInsertionDepth = 10000;
 // The processing buffer: the section text plus everything inserted into it during one run.
 inline constexpr size_t MaxBufferSize = size_t(256) << 20;
 // One expanded text, and the output of one run.
-inline constexpr size_t MaxTextSize = size_t(128) << 20;
-inline constexpr size_t MaxOutputSize = size_t(1) << 30;
+inline constexpr size_t MaxTextSize = size_t(32) << 20;
+inline constexpr size_t MaxOutputSize = size_t(256) << 20;
 // Work spent expanding one line or directive, nested expansions included.
 inline constexpr long MaxPassesPerLine = 1000000;
 inline constexpr long MaxReferencesPerLine = 4000000;
-inline constexpr size_t MaxPassBytesPerLine = size_t(512) << 20;
+inline constexpr size_t MaxPassBytesPerLine = size_t(64) << 20;
+// Work spent on a whole run: a fixed allowance and more for every byte of the section, so that
+// large sections run whole while a small one that keeps the processor busy ends quickly.
+inline constexpr long RunReferencesBase = 2000000, RunReferencesPerSourceByte = 16;
+inline constexpr size_t RunPassBytesBase = size_t(64) << 20, RunPassBytesPerSourceByte = 16;
+inline constexpr long RunInsertionsBase = 200000, RunInsertionsPerSourceByte = 1;
 } // namespace TemplateLimits
 
 // A bound was hit: the whole run is runaway, so nested runs pass this on to the outermost one
@@ -53,7 +59,8 @@ public:
 // it (bracket lookups) pass it on.
 class ProcessingScope {
 public:
-    ProcessingScope();
+    // The outermost run sets the run's work allowance from the size of its section.
+    explicit ProcessingScope(size_t sourceSize);
     ~ProcessingScope();
     ProcessingScope(const ProcessingScope&) = delete;
     ProcessingScope& operator=(const ProcessingScope&) = delete;
@@ -73,9 +80,8 @@ public:
     DetachedScope& operator=(const DetachedScope&) = delete;
 
 private:
-    int savedDepth_, savedRuns_;
-    long savedPasses_, savedReferences_;
-    size_t savedBytes_;
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
 };
 
 } // namespace pv

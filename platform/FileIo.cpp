@@ -2,6 +2,7 @@
 
 #include "engine/DtcError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,7 +37,7 @@ void ThrowFileError(int errorNumber, const std::string& what, const std::string&
     throw DtcError(number, "Cannot " + what + " \"" + path + "\": " + std::strerror(errorNumber), source);
 }
 
-bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber) {
+bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         errorNumber = errno;
@@ -49,7 +50,7 @@ bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber) 
         errorNumber = EISDIR;
         return false;
     }
-    if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) bytes.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -61,15 +62,20 @@ bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber) 
             return false;
         }
         bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            errorNumber = EFBIG;
+            return false;
+        }
     }
     ::close(fd);
     return true;
 }
 
-std::string ReadFileOrThrow(const std::string& path, const std::string& source) {
+std::string ReadFileOrThrow(const std::string& path, const std::string& source, size_t maxBytes) {
     std::string bytes;
     int err = 0;
-    if (!TryReadFile(path, bytes, err)) ThrowFileError(err, "read", path, source);
+    if (!TryReadFile(path, bytes, err, maxBytes)) ThrowFileError(err, "read", path, source);
     return bytes;
 }
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the template fuzzer into build-fuzz/ straight from the library's sources with clang's
+# libFuzzer; the CMake build is left alone, as its compiler is g++, which has no libFuzzer.
+#   TemplateFuzzer  address and undefined-behaviour sanitizers: finds the faults
+#   TemplateTiming  optimised, no sanitizers: tells how long an input takes in a release build,
+#                   since ASan maps every large string afresh and so slows big expansions 30-fold
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for p in clang-14 libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+out=build-fuzz
+cxx=clang++-14
+
+# The template fuzzer: the engine and the few platform services it uses.
+template_sources=(engine/*.cpp
+                  platform/{FileIo,IniFileSettings,IniText,MessageBoxes,PathCase,SettingsStore}.cpp
+                  fuzz/TemplateFuzzer.cpp)
+# The chart document fuzzer: the content and style document readers, which need no drawing.
+document_sources=(engine/{TextUtil,MiscModule}.cpp
+                  platform/chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,ChartStyles,StyleDocument}.cpp
+                  fuzz/ChartDocumentFuzzer.cpp)
+
+# build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
+# $out/NAME; SOURCES names an array.
+build() {
+  local name=$1
+  local -n sources=$2
+  shift 2
+  local flags=(-std=c++20 -I. -g -fno-omit-frame-pointer "$@")
+  local objdir="$out/obj-$name" objects=() pids=() src obj
+  mkdir -p "$objdir"
+  for src in "${sources[@]}"; do
+    obj="$objdir/$(echo "$src" | tr / _).o"
+    objects+=("$obj")
+    # A header change may touch any source, so it rebuilds them all.
+    if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] ||
+       [ -n "$(find engine platform -name '*.h' -newer "$obj" -print -quit)" ]; then
+      echo "  CXX $name $src"
+      "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
+      pids+=($!)
+    fi
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "${objects[@]}" -o "$out/$name"
+}
+
+build TemplateFuzzer template_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build TemplateTiming template_sources -O2
+build ChartDocumentFuzzer document_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+# Beside the binaries is where the processor looks for template files when no installation
+# folder is set, so bracket lookups and inclusions find these sections.
+cp fuzz/APPLET.DAT "$out/APPLET.DAT"
+echo "Built $out/TemplateFuzzer, $out/TemplateTiming and $out/ChartDocumentFuzzer"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzzers and runs one for SECONDS (default 60): the template fuzzer, or with
+# FUZZ_TARGET=documents the chart document fuzzer. Fails when libFuzzer finds a
+# crash, leak, timeout or out-of-memory; reproducers land in build-fuzz/artifacts/. Arguments
+# after SECONDS go to libFuzzer (e.g. -fork=2 -ignore_crashes=1 to keep going past findings).
+# Reproduce one finding with: build-fuzz/TemplateFuzzer build-fuzz/artifacts/crash-...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+
+bash fuzz/build.sh
+root=$PWD
+mkdir -p build-fuzz/corpus build-fuzz/artifacts build-fuzz/run
+
+# Runaway inputs churn through hundreds of megabytes of short-lived strings before a bound stops
+# them; behind ASan's default 256 MB quarantine every one of those is fresh memory, which turns a
+# 50 ms run into seconds. A 16 MB quarantine cuts that five-fold and still catches use after
+# free of recently freed memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+status=0
+touch build-fuzz/run/.started
+if [ "${FUZZ_TARGET:-template}" = documents ]; then
+  mkdir -p build-fuzz/documents-corpus
+  (cd build-fuzz/run && "$root/build-fuzz/ChartDocumentFuzzer" "$root/build-fuzz/documents-corpus" \
+    "$root/fuzz/corpus/documents" -max_len=4096 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
+    -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/documents-" "$@") || status=$?
+  exit "$status"
+fi
+# Run from an empty folder so that file names in the fuzzed text resolve to nothing of the
+# project's; the fixture sections are found beside the binary. New inputs go to the first corpus
+# folder, so the committed seeds stay as they are.
+(cd build-fuzz/run &&
+  "$root/build-fuzz/TemplateFuzzer" "$root/build-fuzz/corpus" "$root/fuzz/corpus/template" \
+    -dict="$root/fuzz/template.dict" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -report_slow_units=1 -print_final_stats=1 \
+    -artifact_prefix="$root/build-fuzz/artifacts/" "$@") || status=$?
+
+# Runaway inputs must end within a second, so slow units are findings as much as timeouts are.
+# Their times without sanitizers tell how slow they are in a release build.
+found=$(find build-fuzz/artifacts -newer build-fuzz/run/.started \( -name 'slow-unit-*' -o -name 'timeout-*' \) | sort)
+if [ -n "$found" ]; then
+  echo "Inputs that ran longer than a second under the sanitizers, and their times without:"
+  for unit in $found; do
+    (cd build-fuzz/run && "$root/build-fuzz/TemplateTiming" "$root/$unit" 2>&1 | grep '^Executed') || true
+  done
+fi
+exit "$status"
