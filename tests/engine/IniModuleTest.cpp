@@ -106,6 +106,9 @@ TEST_F(TemplateFiles, ReadSectionFollowsTheFileLayout) {
     EXPECT_EQ(ReadSection("T.DAT", "MISSING"), "");
     EXPECT_EQ(ReadSection("T.DAT", ""), Sample);  // comments and headers included
     EXPECT_EQ(ReadSection("NOFILE.DAT", "TEMPLATE"), "<!-- ERROR: NO TEMPLATE FILE NOFILE.DAT-->\r\n");
+    // The comment is read as template text: what a name holds must not become directives or references.
+    EXPECT_EQ(ReadSection("a$(B)#(C)\r\n#INCLUDE x.dat", "T"),
+              "<!-- ERROR: NO TEMPLATE FILE a\\$(B)\\#(C)  #INCLUDE x.dat-->\r\n");
 }
 
 TEST_F(TemplateFiles, LineEnds) {
