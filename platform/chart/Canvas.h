@@ -2,6 +2,8 @@
 // Drawing helpers over a cairo context: colours from the system's colour numbers and texts,
 // text in the system's code page, and the hit areas that become the image map.
 
+#include "platform/chart/ChartModel.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -10,14 +12,6 @@
 #include <vector>
 
 namespace pv::chart {
-
-// One drawn data element: where it is, and which cell of the document it shows.
-struct HitArea {
-    enum Shape { Rect, Circle, Poly } shape = Rect;
-    std::vector<int> coords;
-    int row = -1, col = -1;
-    std::string rowLabel, colLabel, value;
-};
 
 struct Rgb {
     double r = 0, g = 0, b = 0;

@@ -3,6 +3,7 @@
 #include "engine/DtcError.h"
 #include "engine/MiscModule.h"
 #include "engine/TextUtil.h"
+#include "platform/chart/ChartDrawing.h"
 #include "platform/chart/FormatXml.h"
 #include "platform/chart/SampleContents.h"
 #include "platform/chart/StyleDocument.h"
@@ -111,24 +112,13 @@ void ChartApplet::setSize(int width, int height) {
     height_ = std::clamp(height, 1, MaxSize);
 }
 
-std::vector<HitArea> ChartApplet::draw(cairo_t* cr) {
-    ChartModel model{class_, styles_.get(), &contents_, rowSelection_, colSelection_};
-    return DrawChart(cr, model, width_, height_);
-}
+ChartModel ChartApplet::model() { return ChartModel{class_, styles_.get(), &contents_, rowSelection_, colSelection_}; }
 
-std::shared_ptr<ChartImage> ChartApplet::getChartImage() {
-    auto image = std::make_shared<ChartImage>(width_, height_);
-    cairo_t* cr = cairo_create(image->recording());
-    draw(cr);
-    cairo_destroy(cr);
-    return image;
-}
+std::shared_ptr<ChartImage> ChartApplet::getChartImage() { return Drawing().draw(model(), width_, height_, nullptr); }
 
 std::string ChartApplet::GetImageMap(const std::string& href, const std::string& target) {
-    ChartImage scratch(width_, height_);
-    cairo_t* cr = cairo_create(scratch.recording());
-    std::vector<HitArea> hits = draw(cr);
-    cairo_destroy(cr);
+    std::vector<HitArea> hits;
+    Drawing().draw(model(), width_, height_, &hits);
 
     std::string out;
     const char* joiner = href.find('?') == std::string::npos ? "?" : "&";

@@ -3,7 +3,7 @@
 // with an HTML image map, and the table view's editing operations.
 
 #include "platform/chart/ChartImage.h"
-#include "platform/chart/ChartRenderer.h"
+#include "platform/chart/ChartModel.h"
 #include "platform/chart/ChartStyles.h"
 #include "platform/chart/ContentDocument.h"
 
@@ -93,7 +93,7 @@ public:
     void onSelectionChanged(std::function<void()> listener) { selectionChanged_ = std::move(listener); }
 
 private:
-    std::vector<HitArea> draw(cairo_t* cr);
+    ChartModel model();
     void contentsEdited();
     void normaliseColumns();
 

@@ -8,12 +8,6 @@
 
 namespace pv::chart {
 
-const std::vector<std::string>& ChartClasses() {
-    static const std::vector<std::string> classes = {"BAR CHART",     "LINE CHART",  "AREA CHART", "PIE CHART",
-                                                     "SCATTER CHART", "STOCK CHART", "TABLE"};
-    return classes;
-}
-
 void Frame::addHit(HitArea::Shape shape, std::vector<int> coords, int series, int category) const {
     HitArea hit;
     hit.shape = shape;

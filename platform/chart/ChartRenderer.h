@@ -3,6 +3,7 @@
 // where each data element landed.
 
 #include "platform/chart/Canvas.h"
+#include "platform/chart/ChartModel.h"
 #include "platform/chart/ChartStyles.h"
 #include "platform/chart/ContentDocument.h"
 
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace pv::chart {
-
-struct ChartModel {
-    std::string chartClass;
-    ChartStyles* styles = nullptr;
-    const ContentDocument* contents = nullptr;
-    int rowSelection = -1, colSelection = -1;
-};
-
-// The chart classes the engine draws, the first the default.
-const std::vector<std::string>& ChartClasses();
 
 // Draws onto the context, which covers width by height pixels; returns the hit areas.
 std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height);

@@ -1,0 +1,42 @@
+#include "platform/chart/ChartDrawing.h"
+
+#include "engine/DtcError.h"
+
+#include <dlfcn.h>
+
+namespace pv::chart {
+
+namespace {
+
+// The folder of this library, where the drawing library is installed beside it.
+std::string ownFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || !info.dli_fname) return {};
+    std::string file = info.dli_fname;
+    size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+ChartDrawing* load() {
+    std::string path = ownFolder() + "libPlotvane3D.so";
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) library = ::dlopen("libPlotvane3D.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        throw DtcError(429, "ActiveX component can't create object: the chart drawing library (" +
+                                std::string(why ? why : path) + ")",
+                       "Plotvane3D.ChartApplet");
+    }
+    auto create = reinterpret_cast<ChartDrawing* (*)()>(::dlsym(library, "PlotvaneCreateChartDrawing"));
+    if (!create) throw DtcError(429, "The chart drawing library " + path + " has no entry point", "Plotvane3D.ChartApplet");
+    return create();
+}
+
+} // namespace
+
+ChartDrawing& Drawing() {
+    static ChartDrawing* drawing = load();
+    return *drawing;
+}
+
+} // namespace pv::chart
