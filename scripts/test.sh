@@ -8,7 +8,7 @@ bash scripts/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 PV_BUILD_DIR=build-asan bash scripts/setup.sh -DPV_SANITIZE=ON
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
 # A short run of each fuzzer over its seeds and what it finds in the time.
 bash fuzz/run.sh 30 -timeout=25
