@@ -77,7 +77,7 @@ public:
                                      std::vector<HitArea>* hits) override {
         auto image = std::make_shared<RecordedImage>(width, height);
         cairo_t* cr = cairo_create(image->recording());
-        std::vector<HitArea> drawn = DrawChart(cr, model, width, height);
+        std::vector<HitArea> drawn = DrawChart(cr, model, width, height, hits != nullptr);
         cairo_destroy(cr);
         if (hits) *hits = std::move(drawn);
         return image;

@@ -38,6 +38,7 @@ public:
     void line(double x1, double y1, double x2, double y2) const;
 
     std::vector<HitArea> hits;
+    bool collectHits = true;  // drawing only a picture needs no hit areas
 
 private:
     cairo_t* cr_;

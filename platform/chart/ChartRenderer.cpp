@@ -9,6 +9,7 @@
 namespace pv::chart {
 
 void Frame::addHit(HitArea::Shape shape, std::vector<int> coords, int series, int category) const {
+    if (!canvas.collectHits) return;
     HitArea hit;
     hit.shape = shape;
     hit.coords = std::move(coords);
@@ -75,11 +76,12 @@ double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<s
 
 } // namespace
 
-std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height) {
+std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height, bool wantHits) {
     ChartStyles& styles = *model.styles;
     const FontStyle& font = *styles.Font();
     double fontPixels = std::clamp(static_cast<double>(font.number("FontSize")), 1.0, 200.0) * 96.0 / 72.0;
     Canvas canvas(cr, font.text("FontName"), fontPixels, font.boolean("FontBold"), font.boolean("FontItalic"));
+    canvas.collectHits = wantHits;
     cairo_set_line_width(cr, 1.0);
 
     canvas.color(FromColorText(styles.text("BackgroundColor")));

@@ -14,7 +14,7 @@
 
 namespace pv::chart {
 
-// Draws onto the context, which covers width by height pixels; returns the hit areas.
-std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height);
+// Draws onto the context, which covers width by height pixels; returns the hit areas when asked.
+std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, int height, bool wantHits = true);
 
 } // namespace pv::chart

@@ -82,6 +82,7 @@ void PaintTable(const Frame& f) {
                 canvas.text(shown, x + width(c) - 3, y + height(r) / 2, 1, 0.5);
             else
                 canvas.text(shown, x + 3, y + height(r) / 2, 0, 0.5);
+            if (!canvas.collectHits) continue;
             HitArea hit;
             hit.coords = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + width(c)),
                           static_cast<int>(y + height(r))};

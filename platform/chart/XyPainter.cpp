@@ -303,6 +303,10 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
     int drawnSeries = seriesCount - firstY;
 
     if (bar) {
+        // Bars are rectangles: with their edges on whole pixels they fill without antialiasing,
+        // which is many times faster when there are hundreds of them.
+        cairo_antialias_t antialias = cairo_get_antialias(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         std::vector<double> positive(categories, 0), negative(categories, 0);
         for (int s = firstY; s < seriesCount; ++s) {
             int slot = s - firstY;
@@ -325,8 +329,11 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
                 double x1, y1, x2, y2;
                 plot.at(from, std::clamp(base, ticks.low, ticks.high), x1, y1);
                 plot.at(to, std::clamp(base + *v, ticks.low, ticks.high), x2, y2);
-                cairo_rectangle(cr, std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1));
-                f.addHit(HitArea::Rect, rectCoords(x1, y1, x2, y2), s, k);
+                double left = std::round(std::min(x1, x2)), top = std::round(std::min(y1, y2));
+                double right = std::max(left + 1, std::round(std::max(x1, x2)));
+                double bottom = std::max(top + 1, std::round(std::max(y1, y2)));
+                cairo_rectangle(cr, left, top, right - left, bottom - top);
+                f.addHit(HitArea::Rect, rectCoords(left, top, right, bottom), s, k);
             }
             canvas.color(f.seriesColor(s));
             // Outlines only where bars are wide enough to show them.
@@ -338,10 +345,11 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
             }
             cairo_fill_preserve(cr);
             canvas.color(fore, s == f.model.colSelection ? 0.9 : 0.35);
-            cairo_set_line_width(cr, s == f.model.colSelection ? 2.0 : 0.6);
+            cairo_set_line_width(cr, s == f.model.colSelection ? 2.0 : 1.0);
             cairo_stroke(cr);
             cairo_set_line_width(cr, 1.0);
         }
+        cairo_set_antialias(cr, antialias);
     } else if (stock) {
         for (int k = 0; k < categories; ++k) {
             std::vector<double> present;
