@@ -11,11 +11,7 @@ W=${BENCH_OUT:-/tmp/plotvane-bench}/charts
 CHARTS=${CHARTS:-"2x2 20x5 200x10"}
 PV=$PWD/build/bin/plotvane
 
-need=()
-for p in gnuplot-nox hyperfine python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then apt-get update -qq && apt-get install -y -qq "${need[@]}"; fi
+bash scripts/require-packages.sh gnuplot-nox hyperfine python3
 [ -x "$PV" ] && [ -x build/bin/chart_bench ] || bash scripts/setup.sh
 mkdir -p "$W/out"
 

@@ -12,11 +12,7 @@ D=$W/data
 SIZES=${SIZES:-"1000 10000 100000"}
 PV=$PWD/build/bin/plotvane
 
-need=()
-for p in m4 hyperfine time python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then apt-get update -qq && apt-get install -y -qq "${need[@]}"; fi
+bash scripts/require-packages.sh m4 hyperfine time python3
 [ -x "$PV" ] || bash scripts/setup.sh
 mkdir -p "$D"
 

@@ -26,6 +26,21 @@ std::string_view TrimSpaces(std::string_view text) {
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
+std::string EscapeEach(std::string_view text, std::initializer_list<CharEscape> table) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        const CharEscape* found = nullptr;
+        for (const CharEscape& escape : table)
+            if (escape.character == c) found = &escape;
+        if (found)
+            out += found->replacement;
+        else
+            out += c;
+    }
+    return out;
+}
+
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

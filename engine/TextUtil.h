@@ -2,6 +2,7 @@
 // Byte-text helpers shared by the engine. Text is bytes in a single-byte code page: case
 // changes touch ASCII letters only and every other byte passes through.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // Removes surrounding space characters (spaces only, as the platform's trim does).
 std::string_view TrimSpaces(std::string_view text);
 std::string_view TrimLeftSpaces(std::string_view text);
+
+// Writes every character that the table names as its replacement; the rest as it stands.
+struct CharEscape {
+    char character;
+    std::string_view replacement;
+};
+std::string EscapeEach(std::string_view text, std::initializer_list<CharEscape> table);
 
 char AsciiLower(char c);
 char AsciiUpper(char c);

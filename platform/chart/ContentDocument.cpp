@@ -213,20 +213,7 @@ bool IsValidContentDocument(std::string_view text) noexcept {
 }
 
 std::string EscapeContentText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '\'': out += "&apos;"; break;
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\t': out += "&tab;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return EscapeEach(text, {{'\'', "&apos;"}, {'"', "&quot;"}, {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\t', "&tab;"}});
 }
 
 std::string UnescapeContentText(std::string_view text) {

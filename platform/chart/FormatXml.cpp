@@ -1,24 +1,13 @@
 #include "platform/chart/FormatXml.h"
 
+#include "engine/TextUtil.h"
+
 namespace pv::chart {
 
 std::string FormatXmlForRuntime(std::string_view text) {
     static const std::string_view live = "BackgroundImage=&quot;$(BGIMAGE)&quot;";
-    std::string escaped;
-    escaped.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&#39;"; break;
-        case '\\': escaped += "&#92;"; break;
-        case '\r': escaped += "&#13;"; break;
-        case '\n': escaped += "&#10;"; break;
-        default: escaped += c;
-        }
-    }
+    std::string escaped = EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"},
+                                            {'\'', "&#39;"}, {'\\', "&#92;"}, {'\r', "&#13;"}, {'\n', "&#10;"}});
     std::string out;
     out.reserve(escaped.size() + 16);
     for (size_t i = 0; i < escaped.size(); ++i) {

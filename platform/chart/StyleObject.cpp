@@ -87,20 +87,8 @@ void StyleObject::readAttribute(std::string_view name, const std::string& text) 
 }
 
 std::string EscapeAttribute(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return EscapeEach(text, {{'&', "&amp;"}, {'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"},
+                             {'\n', "&#10;"}, {'\t', "&#9;"}});
 }
 
 std::string UnescapeAttribute(std::string_view text) {
