@@ -1,0 +1,345 @@
+#include "controls/ChartDTC.h"
+
+#include "controls/page/PageMarkup.h"
+#include "engine/DtcError.h"
+#include "engine/IniModule.h"
+#include "engine/IniSection.h"
+#include "engine/MiscModule.h"
+#include "platform/Component.h"
+#include "platform/MemoryPropertyStore.h"
+#include "platform/chart/ImageWriter.h"
+
+#include <charconv>
+
+namespace pv {
+
+namespace {
+
+const char* const MarkupWarning = "<!-- Warning: Do not modify the following line -->\r\n";
+const std::string_view MarkupStart = "<!--PV3D";
+const std::string NoStyleDefault("\0", 1);
+
+std::string decimal(double value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string fromHex(const std::string& hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        throw DtcError(ErrTypeMismatch, "Type mismatch: the property data is no hexadecimal text", "ChartDTC");
+    };
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
+    return bytes;
+}
+
+} // namespace
+
+const std::vector<std::string>& ChartDTC::ColorProperties() {
+    static const std::vector<std::string> names = {"ForegroundColor", "BackgroundColor",    "ForeColor",
+                                                   "BackColor",       "GridColor",          "TagColor",
+                                                   "SelectionForeColor", "SelectionBackColor", "hmMinColor",
+                                                   "hmMaxColor"};
+    return names;
+}
+
+ChartDTC::ChartDTC(std::shared_ptr<ControlSite> site)
+    : DesignTimeControl(std::move(site), "Plotvane", "AppletID"), customProperties_(NewDictionary()) {}
+
+chart::ChartApplet& ChartDTC::engine() {
+    if (!engine_) throw DtcError(91, "Object variable not set: the chart has no engine yet", "ChartDTC");
+    return *engine_;
+}
+
+bool ChartDTC::designed() {
+    try {
+        return site().designMode() && childCreated_;
+    } catch (const DtcError&) {
+        return false;
+    }
+}
+
+void ChartDTC::sizeEngine() {
+    if (!engine_) return;
+    int tpp = std::max(1, site().twipsPerPixel());
+    engine_->setSize(std::max(1, site().widthTwips() / tpp), std::max(1, site().heightTwips() / tpp));
+}
+
+void ChartDTC::ensureDesignTimeChild() {
+    if (engine_) return;
+    engine_ = std::dynamic_pointer_cast<chart::ChartApplet>(site().createChild("diagram", chart::ChartApplet::ClassId));
+    if (!engine_) throw DtcError(ErrTypeMismatch, "The child \"diagram\" is no chart engine", "ChartDTC");
+    childCreated_ = true;
+    engine_->Load(IniModule::JoinPath(IniModule::InstallFolder(), "Plotvane3D"));
+    engine_->UseSampleDiagram();
+    engine_->UseSampleContents();
+    engine_->setVisible(true);
+    sizeEngine();
+}
+
+void ChartDTC::Resize() {
+    ensureDesignTimeChild();
+    sizeEngine();
+}
+
+DictionaryRef ChartDTC::defaults() const { return IniModule::LoadSectionVariables(TemplateFile, "PROPERTY"); }
+
+void ChartDTC::commonSetup() {
+    nameNewControl();
+    if (designed()) engine().UseSampleContents();
+    customProperties_ = defaults();
+}
+
+void ChartDTC::InitNew() {
+    ensureDesignTimeChild();
+    engine().SetDiagramClass(engine().getCharts().front());
+    commonSetup();
+    Refresh();
+}
+
+void ChartDTC::ReadProperties() { readPropertiesFrom(site().properties()); }
+
+void ChartDTC::readPropertiesFrom(PropertyStore& store) {
+    ensureDesignTimeChild();
+    storedId_ = store.ReadProperty("AppletID", "");
+    xmlStyle(store.ReadProperty("XmlStyle", engine().xmlStyle()));
+    if (designed()) engine().UseSampleContents();
+    customProperties_ = defaults();
+    customProperties_->readFrom(store, customProperties_.get());
+    const std::string& contents = customProperties_->atGet("Contents");
+    if (engine().isValidXmlContents(contents)) XmlContents(contents);
+    ColSelection(MiscModule::SafeInt(store.ReadProperty("ColSelection", "-1")));
+    RowSelection(MiscModule::SafeInt(store.ReadProperty("RowSelection", "-1")));
+    Refresh();
+}
+
+void ChartDTC::WriteProperties() { writePropertiesTo(site().properties()); }
+
+void ChartDTC::writePropertiesTo(PropertyStore& store) {
+    store.WriteProperty("AppletID", storedId_, "");
+    // "XmlStyle" is always stored: its default is a text no style document can be.
+    store.WriteProperty("XmlStyle", engine().xmlStyle(), NoStyleDefault);
+    store.WriteProperty("ColSelection", std::to_string(engine().ColSelection()), "-1");
+    store.WriteProperty("RowSelection", std::to_string(engine().RowSelection()), "-1");
+    customProperties_->writeTo(store, defaults().get());
+}
+
+void ChartDTC::DiagramClass(const std::string& name) {
+    if (designed()) {
+        engine().setVisible(false);
+        engine().SetDiagramClass(name);
+        engine().UseSampleContents();
+        engine().Refresh();
+        engine().setVisible(true);
+    } else {
+        engine().SetDiagramClass(name);
+        engine().Refresh();
+    }
+    notify("DiagramClass");
+}
+
+void ChartDTC::xmlStyle(const std::string& style) {
+    engine().setXmlStyle(style);
+    Refresh();
+    notify("XmlStyle");
+}
+
+void ChartDTC::XmlContents(const std::string& contents) {
+    engine().setXmlContents(contents);
+    Refresh();
+    notify("XmlContents");
+}
+
+void ChartDTC::RowSelection(int16_t row) {
+    engine().RowSelection(row);
+    notify("RowSelection");
+}
+
+void ChartDTC::ColSelection(int16_t col) {
+    engine().ColSelection(col);
+    notify("ColSelection");
+}
+
+int32_t ChartDTC::GetColor(const std::string& property) {
+    return MiscModule::ColorFromHex(getStyles().text(property));
+}
+
+void ChartDTC::SetColor(const std::string& property, int32_t color) {
+    getStyles().set(property, MiscModule::ColorToHex(color));
+    Refresh();
+    notify(property);
+}
+
+double ChartDTC::ratio(const char* key) const {
+    const std::string& value = customProperties_->atGet(key);
+    size_t percent = value.find('%');
+    if (percent == std::string::npos) return 0;
+    return MiscModule::SafeDouble(value.substr(0, percent));
+}
+
+void ChartDTC::setRatio(const char* key, const char* property, double percent) {
+    if (percent <= 0)
+        customProperties_->removeKey(key);
+    else
+        customProperties_->atPut(key, decimal(percent) + "%", false);
+    notify(property);
+}
+
+void ChartDTC::Refresh() {
+    if (childCreated_ && engine_) engine_->Refresh();
+}
+
+void ChartDTC::SetBackgroundURL(const std::string& url) {
+    if (engine_) engine_->setBackgroundImageURL("$(BGIMAGE)");
+    SetProperty("BGIMAGE", url);
+}
+
+DictionaryRef ChartDTC::GetLookupTable(const std::string& prefix) {
+    if (!lookupCache_) lookupCache_ = IniModule::LoadSectionVariables(TemplateFile, "CONSTANT");
+    DictionaryRef table = NewDictionary();
+    for (int i = 0; i < lookupCache_->Count(); ++i) {
+        const std::string& key = lookupCache_->keyAtIndex(i);
+        if (key.compare(0, prefix.size(), prefix) != 0 || key.size() < prefix.size()) continue;
+        table->atPut(key.substr(std::min(key.size(), prefix.size() + 1)), lookupCache_->valueAtIndex(i), false);
+    }
+    return table;
+}
+
+std::string ChartDTC::GetInstallPath() const { return IniModule::InstallFolder(); }
+
+std::string ChartDTC::GetCustomTemplate() {
+    if (customTemplate_.empty()) customTemplate_ = "SOURCE";
+    return customTemplate_;
+}
+
+std::string ChartDTC::GetPropertiesBytes() {
+    MemoryPropertyStore fresh;
+    writePropertiesTo(fresh);
+    return page::ToHex(fresh.toBytes());
+}
+
+void ChartDTC::SetPropertiesBytes(const std::string& hex) {
+    MemoryPropertyStore fresh;
+    fresh.fromBytes(fromHex(hex));
+    readPropertiesFrom(fresh);
+}
+
+std::string ChartDTC::GetValue() {
+    return MarkupWarning + std::string(MarkupStart) + GetPropertiesBytes() + "-->\r\n" + GetRuntimeText();
+}
+
+void ChartDTC::IntitializeFromMarkup(const std::string& markup) {
+    size_t start = markup.find(MarkupStart);
+    if (start == std::string::npos) return;
+    size_t close = markup.find("-->", start);
+    if (close == std::string::npos) return;
+    size_t from = start + MarkupStart.size();
+    SetPropertiesBytes(markup.substr(from, close > from ? close - from : 0));
+}
+
+void ChartDTC::InitObject() {
+    if (engine_) return;
+    engine_ = ComponentFactory::CreateAs<chart::ChartApplet>(chart::ChartApplet::ClassId);
+    sizeEngine();
+    commonSetup();
+}
+
+void ChartDTC::Initialize(const std::string& path) {
+    if (engine_) return;
+    engine_ = ComponentFactory::CreateAs<chart::ChartApplet>(chart::ChartApplet::ClassId);
+    sizeEngine();
+    engine_->Load(path);
+}
+
+void ChartDTC::DestroyObject() {
+    if (!engine_) return;
+    if (childCreated_) site().removeChild("diagram");
+    engine_.reset();
+    childCreated_ = false;
+}
+
+std::string ChartDTC::Picture() {
+    sizeEngine();
+    chart::ImImageWriter writer;
+    auto bytes = writer.GetBytes(*engine().getChartImage());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string ChartDTC::XmlCharts() {
+    DictionaryRef types = GetLookupTable("DIAGRAMTYPE");
+    std::string elements;
+    for (int i = 0; i < types->Count(); ++i) {
+        if (types->keyAtIndex(i).rfind("fsdt", 0) == 0) continue;
+        const std::string& value = types->valueAtIndex(i);
+        std::string parts[3];
+        size_t start = 0;
+        for (int p = 0; p < 3; ++p) {
+            size_t comma = value.find(',', start);
+            if (start <= value.size()) parts[p] = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            start = comma == std::string::npos ? value.size() + 1 : comma + 1;
+        }
+        elements += "<CHART CLASS=\"" + parts[0] + "\" VALUE=\"" + parts[1] + "\" GROUP=\"" + parts[2] + "\"/>";
+    }
+    return elements.empty() ? std::string() : "<xml>" + elements + "</xml>";
+}
+
+std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
+    IniSection section;
+    section.SetVariables(*customProperties_);
+    section.Read(TemplateFile, "TEMPLATE");
+    if (section.Find("WIDTH").empty()) section.Define("WIDTH", widthPixels());
+    if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
+    section.Define("APPLETID", objectID);
+    section.Define("XmlCharts", XmlCharts());
+    section.Define("CUSTOMDAT", GetCustomTemplate());
+    if (childCreated_) {
+        std::string visible = "True";
+        try {
+            visible = site().visible() ? "True" : "False";
+        } catch (const DtcError&) {
+        }
+        section.Define("Visible", visible);
+    }
+    section.Define("XmlStyle", engine().FormatXml(engine().xmlStyle(), true));
+    section.Define("Contents", engine().FormatXml(section.Find("Contents"), true));
+    if (engine().ColSelection() >= 0) section.Define("COLSELECTION", std::to_string(engine().ColSelection()));
+    if (engine().RowSelection() >= 0) section.Define("ROWSELECTION", std::to_string(engine().RowSelection()));
+    return section.GetContents();
+}
+
+std::string ChartDTC::GetImageMap(const std::string& id, const std::string& href, const std::string& target) {
+    if (href.empty()) return {};
+    sizeEngine();
+    return "<MAP name=" + id + "_map>\r\n" + engine().GetImageMap(href, target) + "</MAP>\r\n";
+}
+
+std::string ChartDTC::GetImageTag(const std::string& id, const std::string& imgsrc, const std::string& href,
+                                  const std::string& target) {
+    std::string tag = GetImageMap(id, href, target) + "<IMG SRC=\"" + imgsrc + "\" id=" + id + " name=" + id;
+    if (!href.empty()) tag += " usemap=\"#" + id + "_map\" border=0";
+    return tag + ">\r\n";
+}
+
+std::vector<uint8_t> ChartDTC::GetImageBytes(const std::string& imgfmt) {
+    auto writer = ComponentFactory::CreateAs<chart::ImImageWriter>(chart::ImImageWriter::ClassId);
+    writer->setImageFormat(imgfmt);
+    sizeEngine();
+    std::vector<int8_t> values = writer->GetBytes(*engine().getChartImage());
+    std::vector<uint8_t> bytes;
+    bytes.reserve(values.size());
+    for (int8_t v : values) bytes.push_back(static_cast<uint8_t>(v < 0 ? v + 256 : v));
+    return bytes;
+}
+
+void ChartDTC::SaveAs(const std::string& fname, const std::string& imgfmt) {
+    auto writer = ComponentFactory::CreateAs<chart::ImImageWriter>(chart::ImImageWriter::ClassId);
+    writer->setImageFormat(imgfmt);
+    sizeEngine();
+    writer->SaveToFile(*engine().getChartImage(), fname);
+}
+
+} // namespace pv

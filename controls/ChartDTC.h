@@ -1,0 +1,123 @@
+#pragma once
+// The chart control: a chart engine that draws the chart, and custom properties (keys and
+// defaults from section "PROPERTY" of "DIAGRAM.DAT") for everything only the run-time templates
+// use. It saves itself in the host's property store, as hexadecimal text and as a markup
+// comment, and makes its run-time text, image, image map and image tag.
+
+#include "controls/DesignTimeControl.h"
+#include "engine/Dictionary.h"
+#include "platform/chart/ChartApplet.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pv {
+
+class ChartDTC : public DesignTimeControl {
+public:
+    static constexpr const char* TemplateFile = "DIAGRAM.DAT";
+    // The colour properties, each kept in the styles object's member of the same name.
+    static const std::vector<std::string>& ColorProperties();
+
+    explicit ChartDTC(std::shared_ptr<ControlSite> site);
+
+    // Host life cycle.
+    void InitNew() override;
+    void ReadProperties() override;
+    void WriteProperties() override;
+    void Resize();
+
+    std::string appletID() { return resolveId(); }
+    void appletID(const std::string& id) { writeId(id); }
+
+    std::string DiagramClass() { return engine().DiagramClass(); }
+    void DiagramClass(const std::string& name);
+    std::string xmlStyle() { return engine().xmlStyle(); }
+    void xmlStyle(const std::string& style);
+    std::string XmlContents() { return engine().XmlContents(); }
+    void XmlContents(const std::string& contents);
+    int16_t RowSelection() { return engine().RowSelection(); }
+    void RowSelection(int16_t row);
+    int16_t ColSelection() { return engine().ColSelection(); }
+    void ColSelection(int16_t col);
+    int32_t GetColor(const std::string& property);
+    void SetColor(const std::string& property, int32_t color);
+    double HeightRatio() const { return ratio("HEIGHT"); }
+    void HeightRatio(double percent) { setRatio("HEIGHT", "HeightRatio", percent); }
+    double WidthRatio() const { return ratio("WIDTH"); }
+    void WidthRatio(double percent) { setRatio("WIDTH", "WidthRatio", percent); }
+    DictionaryRef CustomProperties() const { return customProperties_; }
+    void CustomProperties(const DictionaryRef&) { notify("CustomProperties"); }
+
+    chart::ChartApplet* getDiagram() { return engine_.get(); }
+    chart::ChartApplet* getChart() { return engine_.get(); }
+    chart::ChartStyles& getStyles() { return engine().getStyles(); }
+    void Refresh();
+    void UseSampleContents() { engine().UseSampleContents(); }
+    bool hasDesignTimeChild() const { return childCreated_; }
+
+    std::vector<std::string> GetPropertyKeys() const { return customProperties_->GetKeys(); }
+    std::string GetProperty(const std::string& key) const { return customProperties_->atGet(key); }
+    void SetProperty(const std::string& key, const std::string& value) { customProperties_->atPut(key, value, false); }
+    void SetBackgroundURL(const std::string& url);
+    DictionaryRef GetLookupTable(const std::string& prefix);
+    std::string templateFile() const { return TemplateFile; }
+    std::string advancedSpecSection() const { return "ADVANCED_SPEC"; }
+    std::string constSpecSection() const { return "CONSTANT"; }
+    std::string GetInstallPath() const;
+    std::string GetCustomTemplate();
+    void SetCustomTemplate(const std::string& name) { customTemplate_ = name; }
+
+    std::string GetPropertiesBytes();
+    void SetPropertiesBytes(const std::string& hex);
+    // The markup form: a warning comment, "<!--PV3D" with the hexadecimal properties, then the run-time text.
+    std::string GetValue();
+    void SetValue(const std::string& markup) { IntitializeFromMarkup(markup); }
+    void IntitializeFromMarkup(const std::string& markup);
+    // Values by key go to the custom properties (the page host's way of setting a chart).
+    std::string GetValue(const std::string& key) override { return GetProperty(key); }
+    void SetValue(const std::string& key, const std::string& value) override { SetProperty(key, value); }
+
+    void InitObject();
+    void Initialize(const std::string& path);
+    void DestroyObject();
+    void FireCustomPropertyChange() { notify("CustomProperties"); }
+    void FireDummyPropertyChange() { notify("DummyProperty"); }
+    void SetFocus() {}
+
+    // The picture of the control: the engine's drawing at the control's size, as PNG bytes.
+    std::string Picture();
+
+    // Run-time text and images.
+    std::string GetRuntimeText() override { return GetRuntimeHTML(appletID()); }
+    std::string GetRuntimeHTML(const std::string& objectID);
+    std::string GetImageMap(const std::string& id, const std::string& href, const std::string& target);
+    std::string GetImageTag(const std::string& id, const std::string& imgsrc, const std::string& href,
+                            const std::string& target);
+    std::vector<uint8_t> GetImageBytes(const std::string& imgfmt);
+    void SaveAs(const std::string& fname, const std::string& imgfmt);
+    // The chart class catalogue of the template's "DIAGRAMTYPE" constants.
+    std::string XmlCharts();
+
+private:
+    chart::ChartApplet& engine();
+    void ensureDesignTimeChild();
+    bool designed();
+    void commonSetup();
+    DictionaryRef defaults() const;
+    void sizeEngine();
+    double ratio(const char* key) const;
+    void readPropertiesFrom(PropertyStore& store);
+    void writePropertiesTo(PropertyStore& store);
+    void setRatio(const char* key, const char* property, double percent);
+
+    std::shared_ptr<chart::ChartApplet> engine_;
+    bool childCreated_ = false;
+    DictionaryRef customProperties_;
+    DictionaryRef lookupCache_;
+    std::string customTemplate_;
+};
+
+} // namespace pv
