@@ -77,6 +77,7 @@ void AddChartCommands(CommandSet& commands) {
     drawCommand->add_option("-o,--output", args->output, "Image file (or folder for several inputs)")->required();
     drawCommand->add_option("--map-href", args->mapHref, "Also print the image map's areas, linking to URL")->type_name("URL");
     drawCommand->add_option("--target", args->target, "Target frame of the image map's links")->type_name("T");
+    AddChartControlCommands(group, commands);
 }
 
 } // namespace pv::cli

@@ -40,5 +40,6 @@ void AddTemplateCommands(CommandSet& commands);
 void AddConfigCommands(CommandSet& commands);
 void AddChartCommands(CommandSet& commands);
 void AddPageCommands(CommandSet& commands);
+void AddChartControlCommands(CLI::App* group, CommandSet& commands);
 
 } // namespace pv::cli

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 #include "controls/page/PageHost.h"
+#include "platform/FileIo.h"
 
 namespace pv::cli {
 
@@ -25,7 +26,7 @@ void AddPageCommands(CommandSet& commands) {
     CLI::App* group = commands.group("page", "Keep design-time controls inside HTML pages");
 
     struct Args {
-        std::string page, cls, id, snippet, output;
+        std::string page, cls, id, snippet, output, contentsFile, chartClass;
         std::optional<std::string> key;
         int width = 0, height = 0;
         std::vector<std::string> pairs;
@@ -35,6 +36,8 @@ void AddPageCommands(CommandSet& commands) {
     CLI::App* insert = commands.add(group, "insert", "Add a new control before </body> (PAGE is created when missing)", [args] {
         page::PageHost host(args->page);
         page::NewControl control{args->cls, args->id, std::nullopt, std::nullopt, args->snippet, assignmentsFrom(args->pairs)};
+        if (!args->contentsFile.empty()) control.contents = ReadFileOrThrow(args->contentsFile, "page insert");
+        control.chartClass = args->chartClass;
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
         host.insert(control);
@@ -42,11 +45,13 @@ void AddPageCommands(CommandSet& commands) {
         return int(ExitOk);
     });
     insert->add_option("PAGE", args->page, "HTML page")->required();
-    insert->add_option("--class", args->cls, "button or snippet")->required()->check(CLI::IsMember(page::PageHost::ClassNames()));
+    insert->add_option("--class", args->cls, "button, snippet or chart")->required()->check(CLI::IsMember(page::PageHost::ClassNames()));
     insert->add_option("--id", args->id, "The control's name on the page")->required();
     insert->add_option("--width", args->width, "Width in pixels")->check(CLI::Range(1, 32767));
     insert->add_option("--height", args->height, "Height in pixels")->check(CLI::Range(1, 32767));
     insert->add_option("--snippet", args->snippet, "For a snippet control: the snippet to choose")->type_name("NAME");
+    insert->add_option("--contents", args->contentsFile, "For a chart: its content document")->type_name("FILE");
+    insert->add_option("--class-name", args->chartClass, "For a chart: its class, such as \"PIE CHART\"")->type_name("NAME");
     insert->add_option("KEY=VALUE", args->pairs, "Values set through the control, in order");
     checkPairs(insert, args->pairs);
 

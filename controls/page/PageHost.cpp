@@ -1,6 +1,7 @@
 #include "controls/page/PageHost.h"
 
 #include "controls/ButtonDTC.h"
+#include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "engine/DtcError.h"
 #include "engine/TextUtil.h"
@@ -17,7 +18,7 @@ struct ClassInfo {
     const char* name;
     int width, height;
 };
-const ClassInfo Classes[] = {{"button", 100, 30}, {"snippet", 300, 60}};
+const ClassInfo Classes[] = {{"button", 100, 30}, {"snippet", 300, 60}, {"chart", 400, 300}};
 
 const ClassInfo* classNamed(const std::string& name) {
     for (const ClassInfo& info : Classes)
@@ -77,6 +78,8 @@ PageHost::Loaded PageHost::make(const std::string& className, const std::string&
         loaded.control = std::make_unique<ButtonDTC>(loaded.site);
     else if (className == "snippet")
         loaded.control = std::make_unique<SnippetDTC>(loaded.site);
+    else if (className == "chart")
+        loaded.control = std::make_unique<ChartDTC>(loaded.site);
     else
         fail("Unknown control class \"" + className + "\"");
     return loaded;
@@ -146,6 +149,15 @@ void PageHost::insert(const NewControl& request) {
         snippet->SetVars(snippet->variablesForSnippet(request.snippet));
         snippet->Snippet(request.snippet);
     }
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
+    if ((!request.contents.empty() || !request.chartClass.empty()) && !chart)
+        fail("Contents and a chart class go with a chart control only");
+    if (chart && !request.chartClass.empty()) chart->DiagramClass(request.chartClass);
+    if (chart && !request.contents.empty()) {
+        if (!chart->getChart()->isValidXmlContents(request.contents)) fail("The contents are no content document");
+        chart->SetProperty("Contents", request.contents);
+        chart->XmlContents(request.contents);
+    }
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded, request.className);
 
@@ -169,6 +181,7 @@ std::string PageHost::get(const std::string& id, const std::optional<std::string
     if (key) return loaded.control->GetValue(*key) + "\n";
     if (auto* button = dynamic_cast<ButtonDTC*>(loaded.control.get())) return button->CustomProperties()->Dump();
     if (auto* snippet = dynamic_cast<SnippetDTC*>(loaded.control.get())) return snippet->variables()->Dump();
+    if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) return chart->CustomProperties()->Dump();
     return {};
 }
 
@@ -178,6 +191,14 @@ void PageHost::renderAll() {
         std::string span = regenerate(loaded, spans_[i].className);
         replace(spans_[i].begin, spans_[i].end, span);
     }
+}
+
+std::unique_ptr<ChartDTC> PageHost::chart(const std::string& id) {
+    const Span& span = find(id);
+    if (span.className != "chart") fail(path_ + ": control \"" + id + "\" is no chart");
+    Loaded loaded = load(span);
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.release());
+    return std::unique_ptr<ChartDTC>(chart);
 }
 
 void PageHost::save(const std::string& path) const { WriteFileAtomically(path.empty() ? path_ : path, text_, "page"); }

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace pv {
+class ChartDTC;
+}
+
 namespace pv::page {
 
 using Assignments = std::vector<std::pair<std::string, std::string>>;
@@ -22,6 +26,8 @@ struct NewControl {
     std::optional<int> width, height;
     std::string snippet;  // for a snippet control: the snippet to choose
     Assignments values;
+    std::string contents = {};    // for a chart: its content document
+    std::string chartClass = {};  // for a chart: its class
 };
 
 class PageHost {
@@ -41,6 +47,8 @@ public:
     const std::string& text() const { return text_; }
 
     static std::vector<std::string> ClassNames();
+    // The chart control of a span, restored from its properties without a window.
+    std::unique_ptr<ChartDTC> chart(const std::string& id);
 
 private:
     struct Loaded {

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +200,34 @@ TEST_F(Cli, PageCommandsKeepControlsInThePage) {
     EXPECT_EQ(pv({"page", "set", html, "--id", "Mail", "NOEQUALS"}).status, 2);
     EXPECT_EQ(pv({"page", "insert", html, "--class", "slider", "--id", "S"}).status, 2);
     EXPECT_EQ(pvtest::ReadFile(html), text);
+}
+
+TEST_F(Cli, ChartControlsInPagesAndTheImageMethod) {
+    // A copy of the installation: switching the method rewrites the chart template file.
+    std::filesystem::copy(std::string(PV_SOURCE_DIR) + "/install", work.file("inst"), std::filesystem::copy_options::recursive);
+    auto pv = [&](std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), {"--install", work.file("inst")});
+        return plotvane(args, input);
+    };
+    pvtest::WriteFile(work.file("data.xml"), "<xml><rows><row>A</><row>B</></><cols><col>x</></><data><value>1</><value>2</></></>");
+    std::string html = work.file("chart.html");
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Sales", "--contents", work.file("data.xml"),
+                  "--class-name", "LINE CHART", "BGIMAGE=sky.png"}).status, 0);
+    EXPECT_EQ(pv({"page", "list", html}).out, "chart Sales 400 300\n");
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Sales", "BGIMAGE"}).out, "sky.png\n");
+    RunResult markup = pv({"chart", "markup", html, "--id", "Sales"});
+    EXPECT_EQ(markup.out.rfind("<!-- Warning: Do not modify the following line -->\r\n<!--PV3D", 0), 0u);
+    EXPECT_EQ(pv({"chart", "image", html, "--id", "Sales", "--format", "svg", "-o", work.file("s.svg")}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(work.file("s.svg")).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(pv({"chart", "tag", html, "--id", "Sales", "--src", "s.png"}).out, "<IMG SRC=\"s.png\" id=Sales name=Sales>\r\n");
+    std::string page = pvtest::ReadFile(html);
+    EXPECT_EQ(pv({"page", "render", html}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(html), page);
+
+    EXPECT_EQ(pv({"chart", "method"}).out, "PV\n");
+    EXPECT_EQ(pv({"chart", "method", "IS"}).status, 1);  // no terminal and no --yes: not confirmed
+    EXPECT_EQ(pv({"chart", "method"}).out, "PV\n");
+    EXPECT_EQ(pv({"chart", "method", "IS", "--yes"}).status, 0);
+    EXPECT_EQ(pv({"chart", "method"}).out, "IS\n");
+    EXPECT_EQ(pv({"chart", "method", "XX"}).status, 2);
 }
