@@ -52,3 +52,24 @@ TEST_F(Installed, EverySnippetRunsWithItsDefaults) {
     }
     EXPECT_TRUE(boxes.boxes().shown.empty()) << boxes.boxes().shown.front().text;
 }
+
+TEST_F(Installed, TheChartTemplateFitsItsDictionariesAndRuns) {
+    pv::DictionaryRef properties = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "PROPERTY");
+    pv::DictionaryRef constants = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "CONSTANT");
+    // The run-time text adds about a dozen variables of its own to the custom properties.
+    EXPECT_LE(properties->Count(), 100);
+    EXPECT_LE(constants->Count(), 100);
+    for (const char* key : {"Contents", "WIDTH", "HEIGHT", "APPLETID", "BGIMAGE", "MENU", "USEMENU", "DSPROGID",
+                            "DISPLAYAS", "MAYSCRIPT", "DBHTMLCONNECTION", "FPDBQUERY"})
+        EXPECT_TRUE(properties->includes(key, true)) << key;
+    EXPECT_EQ(properties->atGet("DISPLAYAS"), "APPLET");
+    for (const char* cls : {"BAR CHART", "LINE CHART", "AREA CHART", "PIE CHART", "SCATTER CHART", "STOCK CHART", "TABLE"}) {
+        bool found = false;
+        for (int i = 0; i < constants->Count(); ++i)
+            found = found || (constants->keyAtIndex(i).rfind("DIAGRAMTYPE", 0) == 0 &&
+                              constants->valueAtIndex(i).rfind(std::string(cls) + ",", 0) == 0);
+        EXPECT_TRUE(found) << cls;
+    }
+    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "TARGETCONFIG", "TARGETCONFIG"), "PV");
+    EXPECT_TRUE(boxes.boxes().shown.empty());
+}
