@@ -73,3 +73,19 @@ TEST_F(Installed, TheChartTemplateFitsItsDictionariesAndRuns) {
     EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "TARGETCONFIG", "TARGETCONFIG"), "PV");
     EXPECT_TRUE(boxes.boxes().shown.empty());
 }
+
+TEST_F(Installed, TheChartTemplateChoosesTheDataEditor) {
+    pv::Dictionary settings;
+    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &settings),
+              "PlotvaneDTC3D.DsContentsComponent");
+    settings.atPut("FPDBQUERY", "SELECT * FROM Sales");
+    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &settings),
+              "PlotvaneDTC3D.DsDatabaseComponent");
+    pv::DictionaryRef events = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "EVENTS");
+    pv::DictionaryRef properties = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "PROPERTY");
+    ASSERT_GT(events->Count(), 0);
+    for (int i = 0; i < events->Count(); ++i)
+        for (const char* suffix : {"", "Checked", "Source", "Target"})
+            EXPECT_TRUE(properties->includes(events->keyAtIndex(i) + suffix, true)) << events->keyAtIndex(i) << suffix;
+    EXPECT_TRUE(boxes.boxes().shown.empty());
+}
