@@ -75,11 +75,11 @@ TEST_F(Installed, TheChartTemplateFitsItsDictionariesAndRuns) {
 }
 
 TEST_F(Installed, TheChartTemplateChoosesTheDataEditor) {
-    pv::Dictionary settings;
-    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &settings),
+    pv::Dictionary chartSettings;
+    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &chartSettings),
               "PlotvaneDTC3D.DsContentsComponent");
-    settings.atPut("FPDBQUERY", "SELECT * FROM Sales");
-    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &settings),
+    chartSettings.atPut("FPDBQUERY", "SELECT * FROM Sales");
+    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &chartSettings),
               "PlotvaneDTC3D.DsDatabaseComponent");
     pv::DictionaryRef events = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "EVENTS");
     pv::DictionaryRef properties = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "PROPERTY");
