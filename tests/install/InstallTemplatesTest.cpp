@@ -89,3 +89,14 @@ TEST_F(Installed, TheChartTemplateChoosesTheDataEditor) {
             EXPECT_TRUE(properties->includes(events->keyAtIndex(i) + suffix, true)) << events->keyAtIndex(i) << suffix;
     EXPECT_TRUE(boxes.boxes().shown.empty());
 }
+
+TEST_F(Installed, TheChartTemplatesOtherSectionsRun) {
+    for (const char* section : {"ADVANCED_SPEC", "MENUITEMS", ".COMPANY"})
+        EXPECT_GT(pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", section)->Count(), 0) << section;
+    pv::IniSection markup;
+    markup.Read("DIAGRAM.DAT", "CF.4.5");
+    markup.Define("TEXT", "<div>chart</div>");
+    markup.Define("DATA", "5056");
+    EXPECT_EQ(markup.GetContents(), "<!--PV3D5056-->\r\n<div>chart</div>\r\n<!--/PV3D-->\r\n");
+    EXPECT_TRUE(boxes.boxes().shown.empty());
+}
