@@ -143,3 +143,38 @@ TEST_F(Chart, RuntimeTextAndImages) {
     EXPECT_EQ(chart.getDiagram(), nullptr);
     EXPECT_THROW(chart.GetImageBytes("PNG"), DtcError);
 }
+
+namespace {
+// A site in design mode that records its children.
+class DesignSite : public page::PageSite {
+public:
+    DesignSite() : PageSite("Designed", 300, 200, nullptr) {}
+    bool designMode() override { return true; }
+    std::shared_ptr<Component> createChild(const std::string& name, const std::string& classId) override {
+        children.push_back(name);
+        return PageSite::createChild(name, classId);
+    }
+    void removeChild(const std::string& name) override { removed.push_back(name); }
+    std::vector<std::string> children, removed;
+};
+} // namespace
+
+TEST_F(Chart, WhileDesignedTheEngineIsAChildShowingSamples) {
+    auto designSite = std::make_shared<DesignSite>();
+    ChartDTC chart(designSite);
+    chart.InitNew();
+    EXPECT_EQ(designSite->children, std::vector<std::string>{"diagram"});
+    EXPECT_TRUE(chart.hasDesignTimeChild());
+    EXPECT_EQ(chart.getDiagram()->width(), 300);
+    chart.XmlContents(Sample);
+    chart.DiagramClass("PIE CHART");  // designing: the new class shows its own sample data
+    EXPECT_NE(chart.XmlContents(), Sample);
+    EXPECT_TRUE(chart.getDiagram()->Visible());
+    EXPECT_EQ(designSite->changedProperties().back(), "DiagramClass");
+    int refreshes = chart.getDiagram()->refreshCount();
+    chart.SetColor("GridColor", 0x00FF00);
+    EXPECT_GT(chart.getDiagram()->refreshCount(), refreshes);
+    chart.DestroyObject();
+    EXPECT_EQ(designSite->removed, std::vector<std::string>{"diagram"});
+    EXPECT_EQ(chart.getDiagram(), nullptr);
+}
