@@ -5,27 +5,18 @@
 #include "platform/chart/ChartApplet.h"
 #include "platform/chart/ImageWriter.h"
 
+#include "BenchData.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
 
-// The peer benchmark's table: R rows of C values, each (i*37 + j*11 + i*j*5) % 97 + 3.
-std::string table(int rows, int cols) {
-    std::string xml = "<xml><rows>Region";
-    for (int i = 1; i <= rows; ++i) xml += "<row>R" + std::to_string(i) + "</>";
-    xml += "</><cols>";
-    for (int j = 1; j <= cols; ++j) xml += "<col>S" + std::to_string(j) + "</>";
-    xml += "</><data>";
-    for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= cols; ++j) xml += "<value>" + std::to_string((i * 37 + j * 11 + i * j * 5) % 97 + 3) + "</>";
-    return xml + "</></xml>";
-}
 
 void DrawBarChartPng(benchmark::State& state) {
     pv::chart::ChartApplet engine;
-    engine.setXmlContents(table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    engine.setXmlContents(BenchTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     engine.setSize(400, 300);
     pv::chart::ImImageWriter writer;
     size_t bytes = 0;
@@ -39,7 +30,7 @@ void DrawBarChartPng(benchmark::State& state) {
 
 void DrawBarChartAndMap(benchmark::State& state) {
     pv::chart::ChartApplet engine;
-    engine.setXmlContents(table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    engine.setXmlContents(BenchTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     for (auto _ : state) benchmark::DoNotOptimize(engine.GetImageMap("detail.html", ""));
 }
 

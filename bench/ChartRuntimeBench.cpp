@@ -6,22 +6,14 @@
 #include "engine/IniModule.h"
 #include "platform/SettingsStore.h"
 
+#include "BenchData.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 namespace {
 
-std::string table(int rows, int cols) {
-    std::string xml = "<xml><rows>Region";
-    for (int i = 1; i <= rows; ++i) xml += "<row>R" + std::to_string(i) + "</>";
-    xml += "</><cols>";
-    for (int j = 1; j <= cols; ++j) xml += "<col>S" + std::to_string(j) + "</>";
-    xml += "</><data>";
-    for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= cols; ++j) xml += "<value>" + std::to_string((i * 37 + j * 11 + i * j * 5) % 97 + 3) + "</>";
-    return xml + "</></xml>";
-}
 
 void ChartRuntimeText(benchmark::State& state) {
     auto settings = std::make_shared<pv::SettingsOverlay>(pv::currentSettingsStore());
@@ -30,7 +22,7 @@ void ChartRuntimeText(benchmark::State& state) {
     auto site = std::make_shared<pv::page::PageSite>("Chart1", 400, 300, nullptr);
     pv::ChartDTC chart(site);
     chart.InitObject();
-    std::string contents = table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::string contents = BenchTable(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     chart.SetProperty("Contents", contents);
     chart.XmlContents(contents);
     size_t bytes = 0;
