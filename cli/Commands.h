@@ -40,6 +40,7 @@ void AddTemplateCommands(CommandSet& commands);
 void AddConfigCommands(CommandSet& commands);
 void AddChartCommands(CommandSet& commands);
 void AddPageCommands(CommandSet& commands);
+void AddImportCommands(CommandSet& commands);
 void AddChartControlCommands(CLI::App* group, CommandSet& commands);
 
 } // namespace pv::cli

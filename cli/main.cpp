@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     AddConfigCommands(commands);
     AddChartCommands(commands);
     AddPageCommands(commands);
+    AddImportCommands(commands);
 
     try {
         app.parse(argc, argv);

@@ -231,3 +231,16 @@ TEST_F(Cli, ChartControlsInPagesAndTheImageMethod) {
     EXPECT_EQ(pv({"chart", "method"}).out, "IS\n");
     EXPECT_EQ(pv({"chart", "method", "XX"}).status, 2);
 }
+
+TEST_F(Cli, ImportTextPrintsTheDocumentExactly) {
+    pvtest::WriteFile(work.file("d.txt"), "\"Region\"\t\"Q1\"\n\"North\"\t12\n");
+    RunResult r = plotvane({"import", "text", work.file("d.txt"), "--separator", "tab", "--qualifier", "double",
+                            "--header", "--row-labels"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<xml><rows>Region<row>North</></><cols><col>Q1</></><data><value>12</></></xml>");
+    r = plotvane({"import", "text", work.file("missing.csv")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("Cannot Import File: ", 0), 0u);
+    EXPECT_EQ(plotvane({"import", "text", work.file("d.txt"), "--separator", "::"}).status, 2);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Delimited text files (comma-separated, tab-separated and the like) to content documents.
+//
+// Lines end at CR, CR LF or LF (files from Linux and the web use LF alone). A field that starts
+// with the qualifier runs to the next qualifier (a doubled qualifier is no escape) and whatever
+// follows it up to the separator is dropped; a separator at the end of a line gives no trailing
+// field; a last line without fields is skipped, an empty line elsewhere is a data line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pv::content {
+
+struct TextImportOptions {
+    char separator = ',';
+    std::optional<char> qualifier;
+    bool firstRowLabels = false;  // the first line holds column labels
+    bool firstColLabels = false;  // the first field of each line is its row label
+};
+
+// The fields of one line, each escaped for the content document.
+std::vector<std::string> SplitImportLine(std::string_view line, const TextImportOptions& options);
+
+// The file as a content document. Reads line by line, so memory follows the output, not the
+// file. Throws DtcError for a file that cannot be read and for lines the labels need but lack.
+std::string ConvertTextFile(const std::string& path, const TextImportOptions& options);
+
+// What the import dialog gives: the document, or on failure "Cannot Import File: " and the
+// description in a message box and the empty text.
+std::string ImportTextFile(const std::string& path, const TextImportOptions& options);
+
+} // namespace pv::content
