@@ -2,6 +2,9 @@
 #include "controls/page/PageHost.h"
 #include "platform/FileIo.h"
 
+#include <iostream>
+#include <iterator>
+
 namespace pv::cli {
 
 namespace {
@@ -57,13 +60,20 @@ void AddPageCommands(CommandSet& commands) {
 
     CLI::App* set = commands.add(group, "set", "Set values of a control and regenerate it", [args] {
         page::PageHost host(args->page);
-        host.set(args->id, assignmentsFrom(args->pairs));
+        std::string contents;
+        if (args->contentsFile == "-")
+            contents = std::string(std::istreambuf_iterator<char>(std::cin), {});
+        else if (!args->contentsFile.empty())
+            contents = ReadFileOrThrow(args->contentsFile, "page set");
+        host.set(args->id, assignmentsFrom(args->pairs), contents);
         host.save();
         return int(ExitOk);
     });
     set->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
     set->add_option("--id", args->id, "The control's name on the page")->required();
-    set->add_option("KEY=VALUE", args->pairs, "Values set through the control, in order")->required();
+    set->add_option("--contents", args->contentsFile, "For a chart: a new content document (- reads standard input)")
+        ->type_name("FILE");
+    set->add_option("KEY=VALUE", args->pairs, "Values set through the control, in order");
     checkPairs(set, args->pairs);
 
     CLI::App* get = commands.add(group, "get", "Print a control's custom properties, or one value", [args] {

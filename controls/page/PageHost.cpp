@@ -150,14 +150,11 @@ void PageHost::insert(const NewControl& request) {
         snippet->Snippet(request.snippet);
     }
     auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
-    if ((!request.contents.empty() || !request.chartClass.empty()) && !chart)
-        fail("Contents and a chart class go with a chart control only");
-    if (chart && !request.chartClass.empty()) chart->DiagramClass(request.chartClass);
-    if (chart && !request.contents.empty()) {
-        if (!chart->getChart()->isValidXmlContents(request.contents)) fail("The contents are no content document");
-        chart->SetProperty("Contents", request.contents);
-        chart->XmlContents(request.contents);
+    if (!request.chartClass.empty()) {
+        if (!chart) fail("A chart class goes with a chart control only");
+        chart->DiagramClass(request.chartClass);
     }
+    if (!request.contents.empty()) setContents(loaded, request.contents);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded, request.className);
 
@@ -168,9 +165,18 @@ void PageHost::insert(const NewControl& request) {
     replace(at, at, span + "\n");
 }
 
-void PageHost::set(const std::string& id, const Assignments& values) {
+void PageHost::setContents(Loaded& loaded, const std::string& contents) {
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
+    if (!chart) fail("Contents go with a chart control only");
+    if (!chart->getChart()->isValidXmlContents(contents)) fail("The contents are no content document");
+    chart->SetProperty("Contents", contents);
+    chart->XmlContents(contents);
+}
+
+void PageHost::set(const std::string& id, const Assignments& values, const std::string& contents) {
     size_t index = indexOf(id);
     Loaded loaded = load(spans_[index]);
+    if (!contents.empty()) setContents(loaded, contents);
     for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded, spans_[index].className);
     replace(spans_[index].begin, spans_[index].end, span);

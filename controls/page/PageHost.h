@@ -37,7 +37,8 @@ public:
 
     const std::vector<Span>& controls() const { return spans_; }
     void insert(const NewControl& control);
-    void set(const std::string& id, const Assignments& values);
+    // Sets values through the control; a chart also takes a new content document when one is given.
+    void set(const std::string& id, const Assignments& values, const std::string& contents = {});
     // The control's custom properties as a listing, or one key's value and a line break.
     std::string get(const std::string& id, const std::optional<std::string>& key);
     // Reads, saves and regenerates every control.
@@ -60,6 +61,7 @@ private:
     // Saves the control's properties and run-time text into a span; fails when the control
     // reports a failure.
     std::string regenerate(Loaded& loaded, const std::string& className);
+    void setContents(Loaded& loaded, const std::string& contents);
     // Puts a span's new text in place of the old span (or at `at` for a new one) and reads the spans again.
     void replace(size_t begin, size_t end, const std::string& spanText);
     const Span& find(const std::string& id) const;

@@ -243,4 +243,14 @@ TEST_F(Cli, ImportTextPrintsTheDocumentExactly) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("Cannot Import File: ", 0), 0u);
     EXPECT_EQ(plotvane({"import", "text", work.file("d.txt"), "--separator", "::"}).status, 2);
+
+    // The import feeds a page's chart through a pipe.
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    std::string html = work.file("p.html");
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", html, "--class", "chart", "--id", "C1"}).status, 0);
+    std::string document = plotvane({"import", "text", work.file("d.txt"), "--separator", "tab", "--qualifier", "double",
+                                     "--header", "--row-labels"}).out;
+    EXPECT_EQ(plotvane({"--install", inst, "page", "set", html, "--id", "C1", "--contents", "-"}, document).status, 0);
+    EXPECT_EQ(plotvane({"--install", inst, "page", "get", html, "--id", "C1", "Contents"}).out, document + "\n");
+    EXPECT_EQ(plotvane({"--install", inst, "page", "set", html, "--id", "C1", "--contents", "-"}, "<xml>").status, 1);
 }
