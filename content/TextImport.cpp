@@ -120,7 +120,7 @@ std::string ConvertTextFile(const std::string& path, const TextImportOptions& op
     if (pending && !pending->empty()) emit(*pending);
 
     std::string document = "<xml><rows>";
-    document.reserve(rowTitle.size() + rows.size() + cols.size() + values.size() + 40);
+    document.reserve(rowTitle.size() + rows.size() + cols.size() + values.size() + 40);  // one allocation
     document += rowTitle;
     document += rows;
     std::string().swap(rows);
@@ -129,7 +129,8 @@ std::string ConvertTextFile(const std::string& path, const TextImportOptions& op
     document += "</><data>";
     document += values;
     std::string().swap(values);
-    return document + "</></xml>";
+    document += "</></xml>";
+    return document;
 }
 
 std::string ImportTextFile(const std::string& path, const TextImportOptions& options) {
