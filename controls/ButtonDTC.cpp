@@ -37,8 +37,7 @@ std::string ButtonDTC::GetRuntimeText() {
     IniSection section;
     section.SetVariables(*customProperties_);
     section.Read(TemplateFile, "TEMPLATE");
-    if (section.Find("WIDTH").empty()) section.Define("WIDTH", widthPixels());
-    if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
+    defineSize(section);
     section.Define("BUTTONID", buttonID());
     return section.GetContents();
 }

@@ -25,18 +25,6 @@ std::string decimal(double value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::string fromHex(const std::string& hex) {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        throw DtcError(ErrTypeMismatch, "Type mismatch: the property data is no hexadecimal text", "ChartDTC");
-    };
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
-    return bytes;
-}
-
 } // namespace
 
 const std::vector<std::string>& ChartDTC::ColorProperties() {
@@ -224,7 +212,9 @@ std::string ChartDTC::GetPropertiesBytes() {
 
 void ChartDTC::SetPropertiesBytes(const std::string& hex) {
     MemoryPropertyStore fresh;
-    fresh.fromBytes(fromHex(hex));
+    auto bytes = page::FromHex(hex);
+    if (!bytes) throw DtcError(ErrTypeMismatch, "Type mismatch: the property data is no hexadecimal text", "ChartDTC");
+    fresh.fromBytes(*bytes);
     readPropertiesFrom(fresh);
 }
 
@@ -291,8 +281,7 @@ std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     IniSection section;
     section.SetVariables(*customProperties_);
     section.Read(TemplateFile, "TEMPLATE");
-    if (section.Find("WIDTH").empty()) section.Define("WIDTH", widthPixels());
-    if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
+    defineSize(section);
     section.Define("APPLETID", objectID);
     section.Define("XmlCharts", XmlCharts());
     section.Define("CUSTOMDAT", GetCustomTemplate());

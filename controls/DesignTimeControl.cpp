@@ -1,6 +1,7 @@
 #include "controls/DesignTimeControl.h"
 
 #include "engine/DtcError.h"
+#include "engine/IniSection.h"
 #include "engine/MiscModule.h"
 #include "platform/MessageBoxes.h"
 
@@ -70,6 +71,11 @@ std::string pixels(int twips, int twipsPerPixel) {
     return std::to_string(static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)));
 }
 } // namespace
+
+void DesignTimeControl::defineSize(IniSection& section) {
+    if (section.Find("WIDTH").empty()) section.Define("WIDTH", widthPixels());
+    if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
+}
 
 std::string DesignTimeControl::widthPixels() { return pixels(site_->widthTwips(), site_->twipsPerPixel()); }
 std::string DesignTimeControl::heightPixels() { return pixels(site_->heightTwips(), site_->twipsPerPixel()); }

@@ -9,6 +9,8 @@
 
 namespace pv {
 
+class IniSection;
+
 // The host's entry point for run-time text: never fails; an error is shown to the author and
 // the host receives empty text.
 class IProvideRuntimeText {
@@ -44,6 +46,8 @@ protected:
     void nameNewControl();
     std::string widthPixels();
     std::string heightPixels();
+    // "WIDTH" and "HEIGHT" as the control's pixel size, unless the variables already hold values.
+    void defineSize(IniSection& section);
     void notify(const std::string& property) { site_->propertyChanged(property); }
 
     std::string storedId_;

@@ -47,8 +47,7 @@ std::string SnippetDTC::GetRuntimeText() {
     IniSection section;
     section.SetVariables(*variables_);
     section.Read(TemplateFile, "SNIPPET." + snippet_);
-    if (section.Find("WIDTH").empty()) section.Define("WIDTH", widthPixels());
-    if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
+    defineSize(section);
     section.Define("SNIPPETID", SNIPPETID());
     return section.GetContents();
 }

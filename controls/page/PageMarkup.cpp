@@ -38,7 +38,16 @@ int hexValue(char c) {
     return -1;
 }
 
-std::optional<std::string> fromHex(std::string_view hex) {
+std::optional<int> size(const std::optional<std::string>& text) {
+    if (!text || text->empty() || text->size() > 5) return std::nullopt;
+    for (char c : *text)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::stoi(*text);
+}
+
+} // namespace
+
+std::optional<std::string> FromHex(std::string_view hex) {
     if (hex.size() % 2) return std::nullopt;
     std::string bytes;
     bytes.reserve(hex.size() / 2);
@@ -49,15 +58,6 @@ std::optional<std::string> fromHex(std::string_view hex) {
     }
     return bytes;
 }
-
-std::optional<int> size(const std::optional<std::string>& text) {
-    if (!text || text->empty() || text->size() > 5) return std::nullopt;
-    for (char c : *text)
-        if (c < '0' || c > '9') return std::nullopt;
-    return std::stoi(*text);
-}
-
-} // namespace
 
 std::string ToHex(std::string_view bytes) {
     static const char* digits = "0123456789ABCDEF";
@@ -93,7 +93,7 @@ std::vector<Span> FindSpans(std::string_view page, const std::string& pageName) 
         auto width = size(attribute(marker, "width")), height = size(attribute(marker, "height"));
         if (!cls || !id || id->empty() || !props || !width || !height)
             damaged(pageName, page, start, "a control's start marker lacks its class, id, width, height or props");
-        auto bytes = fromHex(*props);
+        auto bytes = FromHex(*props);
         if (!bytes) damaged(pageName, page, start, "the property data of control \"" + *id + "\" is damaged");
         span.className = *cls;
         span.id = *id;

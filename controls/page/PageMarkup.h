@@ -10,6 +10,7 @@
 // byte of every value survives (control characters, line breaks, quotes, "--", bytes above 127).
 // Everything outside the spans is the page's own text and is never changed.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,7 @@ std::string StartMarker(const Span& span);
 std::string EndMarker(const std::string& id);
 
 std::string ToHex(std::string_view bytes);
+// Bytes from pairs of hexadecimal digits (either case); nothing for anything else.
+std::optional<std::string> FromHex(std::string_view hex);
 
 } // namespace pv::page

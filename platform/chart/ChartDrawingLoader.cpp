@@ -1,6 +1,7 @@
 #include "platform/chart/ChartDrawing.h"
 
 #include "engine/DtcError.h"
+#include "engine/IniModule.h"
 
 #include <dlfcn.h>
 
@@ -8,17 +9,9 @@ namespace pv::chart {
 
 namespace {
 
-// The folder of this library, where the drawing library is installed beside it.
-std::string ownFolder() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || !info.dli_fname) return {};
-    std::string file = info.dli_fname;
-    size_t slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 ChartDrawing* load() {
-    std::string path = ownFolder() + "libPlotvane3D.so";
+    // Installed beside this library.
+    std::string path = IniModule::ModuleFolder() + "libPlotvane3D.so";
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) library = ::dlopen("libPlotvane3D.so", RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -53,31 +53,33 @@ std::shared_ptr<SeriesStyle> ChartStyles::getStyleAt(int index) {
     return series_[index];
 }
 
-bool ChartStyles::hasRowHeight(int row) const { return rowHeights_.count(row) > 0; }
-int16_t ChartStyles::getRowHeight(int row) const {
-    auto it = rowHeights_.find(row);
-    return it == rowHeights_.end() ? static_cast<int16_t>(number("DefaultRowHeight")) : it->second;
+namespace {
+int16_t sizeOf(const std::map<int, int16_t>& sizes, int index, int32_t fallback) {
+    auto it = sizes.find(index);
+    return it == sizes.end() ? static_cast<int16_t>(fallback) : it->second;
 }
+// A size below 0 drops the row's or column's own size.
+void setSize(std::map<int, int16_t>& sizes, int index, int16_t size) {
+    if (size < 0)
+        sizes.erase(index);
+    else
+        sizes[index] = size;
+}
+} // namespace
+
+bool ChartStyles::hasRowHeight(int row) const { return rowHeights_.count(row) > 0; }
+int16_t ChartStyles::getRowHeight(int row) const { return sizeOf(rowHeights_, row, number("DefaultRowHeight")); }
 void ChartStyles::rowHeight(int row, int16_t height) {
     checkIndex(row, MaxSizedIndex, "row");
-    if (height < 0)
-        rowHeights_.erase(row);
-    else
-        rowHeights_[row] = height;
+    setSize(rowHeights_, row, height);
     ++revision_->value;
 }
 
 bool ChartStyles::hasColWidth(int col) const { return colWidths_.count(col) > 0; }
-int16_t ChartStyles::getColWidth(int col) const {
-    auto it = colWidths_.find(col);
-    return it == colWidths_.end() ? static_cast<int16_t>(number("DefaultColWidth")) : it->second;
-}
+int16_t ChartStyles::getColWidth(int col) const { return sizeOf(colWidths_, col, number("DefaultColWidth")); }
 void ChartStyles::colWidth(int col, int16_t width) {
     checkIndex(col, MaxSizedIndex, "column");
-    if (width < 0)
-        colWidths_.erase(col);
-    else
-        colWidths_[col] = width;
+    setSize(colWidths_, col, width);
     ++revision_->value;
 }
 
