@@ -1,7 +1,60 @@
 #include "cli/Commands.h"
+#include "content/SheetImport.h"
 #include "content/TextImport.h"
+#include "engine/DtcError.h"
+
+#include <iostream>
 
 namespace pv::cli {
+
+namespace {
+
+// A sheet by its name; else, for a number, by its position from 1.
+Worksheet& ChooseSheet(Workbook& book, const std::string& sheet) {
+    if (sheet.empty()) return book.worksheet(1);
+    for (int i = 1; i <= book.worksheetCount(); ++i)
+        if (book.worksheet(i).name() == sheet) return book.worksheet(i);
+    if (sheet.find_first_not_of("0123456789") == std::string::npos && sheet.size() <= 9)
+        return book.worksheet(std::stoi(sheet));
+    return book.worksheet(std::string_view(sheet));
+}
+
+void AddSheetImport(CommandSet& commands, CLI::App* group) {
+    struct Args {
+        std::string file, sheet;
+        content::SheetImportOptions options;
+        bool listSheets = false;
+    };
+    auto args = std::make_shared<Args>();
+    CLI::App* sheet = commands.add(group, "sheet", "Print the content document of a range of a workbook sheet", [args] {
+        std::string document;
+        try {
+            std::unique_ptr<Workbook> book = OpenWorkbook(args->file);
+            if (args->listSheets) {
+                for (int i = 1; i <= book->worksheetCount(); ++i) document += book->worksheet(i).name() + "\n";
+                book->close();
+            } else {
+                Worksheet& chosen = ChooseSheet(*book, args->sheet);
+                document = content::GetXML(chosen, args->options);
+                book->close();
+            }
+        } catch (const DtcError& e) {
+            std::cerr << e.description() << "\n";
+            return int(ExitFailure);
+        }
+        WriteOut(document);
+        return int(ExitOk);
+    });
+    sheet->add_option("FILE", args->file, "Workbook (.xls or .xlsx, told apart by content)")->required();
+    sheet->add_option("--sheet", args->sheet, "The sheet: its name, or its position from 1 (default: the first)");
+    sheet->add_option("--origin", args->options.origin, "Top-left cell of the range, such as A1 (default A1)");
+    sheet->add_option("--corner", args->options.corner, "Bottom-right cell of the range, such as D12 (default A1)");
+    sheet->add_flag("--header", args->options.firstRowLabels, "The first row contains column labels");
+    sheet->add_flag("--row-labels", args->options.firstColLabels, "The first column contains row labels");
+    sheet->add_flag("--list-sheets", args->listSheets, "Print the sheet names, one a line, in workbook order");
+}
+
+} // namespace
 
 void AddImportCommands(CommandSet& commands) {
     CLI::App* group = commands.group("import", "Turn data files into chart content documents");
@@ -34,6 +87,8 @@ void AddImportCommands(CommandSet& commands) {
         ->check(CLI::IsMember({"none", "double", "single"}));
     text->add_flag("--header", args->header, "The first row contains column labels");
     text->add_flag("--row-labels", args->rowLabels, "The first column contains row labels");
+
+    AddSheetImport(commands, group);
 }
 
 } // namespace pv::cli

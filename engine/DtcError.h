@@ -17,6 +17,7 @@ enum ErrorNumber : int {
     ErrFileNotFound = 53,
     ErrPermissionDenied = 70,
     ErrPathFileAccess = 75,
+    ErrBadFileFormat = 321,   // the file is not of the expected kind, or damaged
     ErrTemplate = 1001,       // a template could not be processed
     ErrTemplateLimit = 1002,  // a template run hit one of the bounds on runaway expansion
 };

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+bash scripts/test-browser.sh
 
 PV_BUILD_DIR=build-asan bash scripts/setup.sh -DPV_SANITIZE=ON
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

@@ -15,14 +15,22 @@ void appendUtf8(std::string& out, unsigned code) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+// 0x80 to 0x9F differ from Latin-1; the five unassigned codes map to the replacement sign.
+const unsigned high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                           0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+char ToCp1252(unsigned code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+    for (unsigned i = 0; i < 32; ++i)
+        if (high[i] == code && code != 0xFFFD) return static_cast<char>(0x80 + i);
+    return '?';
+}
 } // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
-    // 0x80 to 0x9F differ from Latin-1; the five unassigned codes show as the replacement sign.
-    static const unsigned high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
@@ -30,6 +38,30 @@ std::string Cp1252ToUtf8(std::string_view text) {
         if (c < 0x20 && c != '\t')
             continue;  // control characters draw as nothing
         appendUtf8(out, c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        unsigned code = extra == 1 ? c & 0x1Fu : extra == 2 ? c & 0x0Fu : extra == 3 ? c & 0x07u : c;
+        bool whole = extra >= 0 && i + extra < text.size();
+        for (int k = 1; whole && k <= extra; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (!whole) {  // not UTF-8 after all: keep the byte as it stands
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        out += ToCp1252(code);
+        i += extra + 1;
     }
     return out;
 }

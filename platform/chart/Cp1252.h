@@ -1,5 +1,6 @@
 #pragma once
-// The system's text is in a single-byte code page (Windows-1252); drawing libraries want UTF-8.
+// The system's text is in a single-byte code page (Windows-1252); drawing libraries want UTF-8,
+// and workbook files give UTF-8.
 
 #include <string>
 #include <string_view>
@@ -7,5 +8,7 @@
 namespace pv::chart {
 
 std::string Cp1252ToUtf8(std::string_view text);
+// Characters the code page lacks become "?"; bytes that are not UTF-8 are kept as they are.
+std::string Utf8ToCp1252(std::string_view text);
 
 } // namespace pv::chart

@@ -1,0 +1,125 @@
+// .xlsx workbooks (Office Open XML parts in a zip archive), read with libzip and pugixml.
+
+#include "engine/DtcError.h"
+#include "engine/TextUtil.h"
+#include "platform/chart/Cp1252.h"
+#include "platform/workbook/CellText.h"
+#include "platform/workbook/WorkbookFormats.h"
+#include "platform/workbook/XlsxParts.h"
+
+#include <zip.h>
+
+#include <charconv>
+#include <unordered_map>
+#include <vector>
+
+namespace pv::workbook {
+
+namespace {
+
+// Parts bigger than this are refused rather than unpacked: a small archive can claim gigabytes.
+constexpr zip_uint64_t MaxPartSize = 256u << 20;
+
+class XlsxWorkbook;
+
+class XlsxWorksheet : public Worksheet {
+public:
+    XlsxWorksheet(XlsxWorkbook& book, std::string name, std::string part)
+        : book_(book), name_(std::move(name)), part_(std::move(part)) {}
+    const std::string& name() const override { return name_; }
+    std::string cellText(int row, int column) override;
+
+private:
+    XlsxWorkbook& book_;
+    std::string name_, part_;
+    std::optional<SheetCells> cells_;  // read at the first cell asked for
+};
+
+class XlsxWorkbook : public Workbook {
+public:
+    explicit XlsxWorkbook(const std::string& path) : Workbook(path) {
+        int error = 0;
+        archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+        if (!archive_) {
+            zip_error_t details;
+            zip_error_init_with_code(&details, error);
+            std::string why = zip_error_strerror(&details);
+            zip_error_fini(&details);
+            ThrowUnreadable(path, "the zip archive cannot be read (" + why + ")");
+        }
+        try {
+            PartReader read = [this](const std::string& name) { return readPart(name); };
+            book_ = ReadWorkbookParts(read);
+            for (const auto& sheet : book_.sheets)
+                sheets_.push_back(std::make_unique<XlsxWorksheet>(*this, chart::Utf8ToCp1252(sheet.name), sheet.part));
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+    ~XlsxWorkbook() override { close(); }
+
+    int worksheetCount() const override { return static_cast<int>(sheets_.size()); }
+    Worksheet& worksheet(int index) override {
+        if (index < 1 || index > worksheetCount())
+            throw DtcError(ErrIndexOutOfRange, "Subscript out of range: the workbook has no sheet " + std::to_string(index),
+                           "Workbook");
+        return *sheets_[index - 1];
+    }
+    void close() noexcept override {
+        if (archive_) zip_discard(archive_);
+        archive_ = nullptr;
+    }
+
+    SheetCells readSheet(const std::string& part) {
+        PartReader read = [this](const std::string& name) { return readPart(name); };
+        return ReadSheetCells(read, part, book_);
+    }
+
+private:
+    std::optional<std::string> readPart(const std::string& name) {
+        if (!archive_) throw DtcError(ErrInvalidArgument, "The workbook is closed", "Workbook");
+        zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+        if (index < 0) return std::nullopt;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            ThrowUnreadable(path(), "its part " + name + " cannot be read");
+        if (stat.size > MaxPartSize)
+            ThrowUnreadable(path(), "its part " + name + " is larger than " + std::to_string(MaxPartSize >> 20) + " MiB");
+        zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+        if (!file) ThrowUnreadable(path(), "its part " + name + " cannot be unpacked");
+        std::string data(static_cast<std::size_t>(stat.size), '\0');
+        zip_int64_t got = data.empty() ? 0 : zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size)
+            ThrowUnreadable(path(), "its part " + name + " is damaged");
+        return data;
+    }
+
+    zip_t* archive_ = nullptr;
+    WorkbookParts book_;
+    std::vector<std::unique_ptr<XlsxWorksheet>> sheets_;
+
+    friend class XlsxWorksheet;
+};
+
+std::string XlsxWorksheet::cellText(int row, int column) {
+    CheckCellAddress(row, column);
+    if (!cells_) cells_ = book_.readSheet(part_);
+    auto found = cells_->find(CellKey(row, column));
+    if (found == cells_->end()) return {};
+    const CellValue& cell = found->second;
+    if (cell.kind == CellValue::Error)
+        throw DtcError(ErrTypeMismatch,
+                       "Type mismatch: cell " + CellName(row, column) + " of sheet \"" + name_ + "\" holds the error value " +
+                           chart::Utf8ToCp1252(cell.text),
+                       "Workbook");
+    return cell.kind == CellValue::Text ? chart::Utf8ToCp1252(cell.text) : cell.text;
+}
+
+} // namespace
+
+std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path) { return std::make_unique<XlsxWorkbook>(path); }
+
+} // namespace pv::workbook
