@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/require-packages.sh clang-14 libclang-rt-14-dev
+bash scripts/require-packages.sh clang-14 libclang-rt-14-dev libfreexl-dev libzip-dev libpugixml-dev
 
 out=build-fuzz
 cxx=clang++-14
@@ -20,6 +20,9 @@ template_sources=(engine/*.cpp
 document_sources=(engine/{TextUtil,MiscModule}.cpp
                   platform/chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,ChartStyles,StyleDocument}.cpp
                   fuzz/ChartDocumentFuzzer.cpp)
+# The workbook fuzzer: the workbook reader; FreeXL, libzip and pugixml come from the system.
+workbook_sources=(engine/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.cpp platform/chart/Cp1252.cpp
+                  fuzz/WorkbookFuzzer.cpp)
 
 # build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
 # $out/NAME; SOURCES names an array.
@@ -42,13 +45,15 @@ build() {
     fi
   done
   for pid in "${pids[@]}"; do wait "$pid"; done
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "${objects[@]}" -o "$out/$name"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "${objects[@]}" -o "$out/$name" ${PV_FUZZ_LIBS:-}
 }
 
 build TemplateFuzzer template_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 build TemplateTiming template_sources -O2
 build ChartDocumentFuzzer document_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+PV_FUZZ_LIBS="-lfreexl -lzip -lpugixml" \
+  build WorkbookFuzzer workbook_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 # Beside the binaries is where the processor looks for template files when no installation
 # folder is set, so bracket lookups and inclusions find these sections.
 cp fuzz/APPLET.DAT "$out/APPLET.DAT"
-echo "Built $out/TemplateFuzzer, $out/TemplateTiming and $out/ChartDocumentFuzzer"
+echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer and $out/WorkbookFuzzer"

@@ -14,3 +14,4 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --out
 # A short run of each fuzzer over its seeds and what it finds in the time.
 bash fuzz/run.sh 30 -timeout=25
 FUZZ_TARGET=documents bash fuzz/run.sh 20
+FUZZ_TARGET=workbooks bash fuzz/run.sh 30

@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include <charconv>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -48,8 +49,7 @@ public:
             ThrowUnreadable(path, "the zip archive cannot be read (" + why + ")");
         }
         try {
-            PartReader read = [this](const std::string& name) { return readPart(name); };
-            book_ = ReadWorkbookParts(read);
+            book_ = guarded([this] { return ReadWorkbookParts(reader()); });
             for (const auto& sheet : book_.sheets)
                 sheets_.push_back(std::make_unique<XlsxWorksheet>(*this, chart::Utf8ToCp1252(sheet.name), sheet.part));
         } catch (...) {
@@ -72,11 +72,23 @@ public:
     }
 
     SheetCells readSheet(const std::string& part) {
-        PartReader read = [this](const std::string& name) { return readPart(name); };
-        return ReadSheetCells(read, part, book_);
+        return guarded([&] { return ReadSheetCells(reader(), part, book_); });
     }
 
 private:
+    PartReader reader() {
+        return [this](const std::string& name) { return readPart(name); };
+    }
+
+    // A damaged part is a damaged workbook.
+    template <typename Read> std::invoke_result_t<Read> guarded(Read read) {
+        try {
+            return read();
+        } catch (const PartError& e) {
+            ThrowUnreadable(path(), e.what());
+        }
+    }
+
     std::optional<std::string> readPart(const std::string& name) {
         if (!archive_) throw DtcError(ErrInvalidArgument, "The workbook is closed", "Workbook");
         zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);

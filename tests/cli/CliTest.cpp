@@ -254,3 +254,34 @@ TEST_F(Cli, ImportTextPrintsTheDocumentExactly) {
     EXPECT_EQ(plotvane({"--install", inst, "page", "get", html, "--id", "C1", "Contents"}).out, document + "\n");
     EXPECT_EQ(plotvane({"--install", inst, "page", "set", html, "--id", "C1", "--contents", "-"}, "<xml>").status, 1);
 }
+
+TEST_F(Cli, ImportSheetPrintsTheDocumentOrTheErrorAlone) {
+    const std::string book = std::string(PV_TEST_DIR) + "/content/workbooks/sample.xlsx";
+    RunResult r = plotvane({"import", "sheet", book, "--sheet", "Third & last", "--corner", "B2", "--header"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<xml><rows><row></></><cols><col>x</><col>y</></><data><value>1</><value>2</></></>");
+    r = plotvane({"import", "sheet", book, "--sheet", "3", "--origin", "$A$200", "--corner", "B200"});
+    EXPECT_EQ(r.out, "<xml><rows><row></></><cols><col></><col></></><data><value>200</><value>40000</></></>");
+    EXPECT_EQ(plotvane({"import", "sheet", book, "--list-sheets"}).out, "Sales\nEmpty\nSquares\nThird & last\n");
+
+    struct Failure {
+        std::vector<std::string> args;
+        std::string err;
+    } failures[] = {
+        {{"--sheet", "Nope"}, "Subscript out of range: the workbook has no sheet named \"Nope\" (its sheets: Sales, Empty, "
+                              "Squares, Third & last)\n"},
+        {{"--sheet", "9"}, "Subscript out of range: the workbook has no sheet 9\n"},
+        {{"--origin", "B"}, "Type mismatch: cell address \"B\" has no row number\n"},
+    };
+    for (const auto& f : failures) {
+        std::vector<std::string> args = {"import", "sheet", book};
+        args.insert(args.end(), f.args.begin(), f.args.end());
+        r = plotvane(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, f.err);
+    }
+    pvtest::WriteFile(work.file("notes.xls"), "not a workbook");
+    r = plotvane({"import", "sheet", work.file("notes.xls")});
+    EXPECT_EQ(r.err, work.file("notes.xls") + " is not a readable workbook: it is neither an .xls nor an .xlsx workbook\n");
+}
