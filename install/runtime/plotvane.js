@@ -1,11 +1,9 @@
-/* Plotvane chart run-time: draws the page's charts as SVG from the engine's style and content
- * documents and gives them their tips, selection, events, pop-up menu and button actions.
- * Plain script, no dependencies; everything below the browser glue is pure and unit-tested. */
+/* Plotvane chart run-time: draws the page's charts as SVG from the engine's style and content documents
+ * and gives them tips, selection, events, a pop-up menu and button actions. All above "Browser" is pure. */
 (function () {
 'use strict';
 
-// ---
-// Text: the template URL-encodes attribute values byte by byte in windows-1252.
+// --- Text: the template URL-encodes attribute values byte by byte in windows-1252.
 
 var CP1252_HIGH = '\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F' +
   '\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178';
@@ -21,8 +19,7 @@ function str(t) { return t == null ? '' : String(t); }
 function own(object, key) { return Object.prototype.hasOwnProperty.call(object, key); }
 function clamp(v, lo, hi) { return Math.min(hi, Math.max(lo, v)); }
 
-// The engine's decimal reader: optional sign, digits with an optional point, optional exponent;
-// blanks and tabs around it are allowed, nothing else.
+// The engine's decimal reader: sign, digits with a point, exponent; blanks and tabs around.
 var DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 function parseDecimal(text) {
   var t = str(text).replace(/^[ \t]+|[ \t]+$/g, '');
@@ -31,16 +28,11 @@ function parseDecimal(text) {
   return isFinite(v) ? v : null;
 }
 
-function roundHalfEven(d) {
-  var f = Math.floor(d), diff = d - f;
-  return diff > 0.5 ? f + 1 : diff < 0.5 ? f : (f % 2 === 0 ? f : f + 1);
-}
-
-// A whole number as the engine's tolerant conversion makes it: 0 for what is no number.
+// A whole number as the engine's tolerant conversion makes it: 0 for what is no number, halves to even.
 function asLong(text) {
-  var d = parseDecimal(text);
+  var d = parseDecimal(text), f = Math.floor(d), diff = d - f;
   if (d === null || d < -2147483648 || d > 2147483647) return 0;
-  return roundHalfEven(d);
+  return diff > 0.5 || (diff === 0.5 && f % 2) ? f + 1 : f;
 }
 
 var CONTENT_ESCAPES = { apos: "'", quot: '"', amp: '&', lt: '<', gt: '>', tab: '\t' };
@@ -53,8 +45,7 @@ function unescapeMenu(text) {
   return text.replace(/&(apos|quot|amp|lt|gt|tab);|&/g, function (m, n) { return n ? CONTENT_ESCAPES[n] : ''; });
 }
 
-// ---
-// Content document.
+// --- Content document.
 
 var SECTIONS = { rows: ['row', 'rows', 'rowTitle'], cols: ['col', 'cols', 'colTitle'], data: ['value', 'values', 'dataTitle'] };
 var BLANK = /^[ \r\n\t]*$/;
@@ -62,7 +53,7 @@ var BLANK = /^[ \r\n\t]*$/;
 // Throws an Error naming the fault and its offset; readContents is the caller that never throws.
 function parseContents(text) {
   text = String(text);
-  var pos = 0, doc = { rowTitle: '', colTitle: '', dataTitle: '', rows: [], cols: [], values: [] };
+  var pos = 0, doc = emptyDocument();
   function fail(why) { throw new Error(why + ' at offset ' + pos); }
   function run() {
     var lt = text.indexOf('<', pos);
@@ -91,16 +82,16 @@ function parseContents(text) {
     return false;
   }
   function section(name) {
-    var spec = SECTIONS[name], items = doc[spec[1]];
+    var part = SECTIONS[name], items = doc[part[1]];
     for (var first = true; ; first = false) {
       var r = run();
       if (!BLANK.test(r)) {
         if (!first) fail('text between the elements of a section');
-        doc[spec[2]] = unescapeContent(r.replace(/^[\r\n]+|[\r\n]+$/g, ''));
+        doc[part[2]] = unescapeContent(r.replace(/^[\r\n]+|[\r\n]+$/g, ''));
       }
       var t = tag();
       if (closes(t, name)) return;
-      if (t.name !== spec[0]) fail('"<' + t.name + '>" does not belong in this section');
+      if (t.name !== part[0]) fail('"<' + t.name + '>" does not belong in this section');
       if (t.kind === 'empty') { items.push(''); continue; }
       var leaf = run();
       if (!closes(tag(), t.name)) fail('a label or value holds an element');
@@ -129,7 +120,7 @@ function emptyDocument() { return { rowTitle: '', colTitle: '', dataTitle: '', r
 
 // { doc, error }: a blank text is an empty chart, not a fault.
 function readContents(text) {
-  if (text == null || BLANK.test(String(text))) return { doc: emptyDocument(), error: null };
+  if (BLANK.test(str(text))) return { doc: emptyDocument(), error: null };
   try {
     return { doc: parseContents(text), error: null };
   } catch (e) {
@@ -144,15 +135,12 @@ function colCount(doc) {
 }
 function cellText(doc, r, c) {
   var cols = colCount(doc);
-  if (r < 0 || c < 0 || r >= doc.rows.length || c >= cols) return '';
-  var v = doc.values[r * cols + c];
-  return v == null ? '' : v;
+  return r < 0 || c < 0 || r >= doc.rows.length || c >= cols ? '' : str(doc.values[r * cols + c]);
 }
 function colLabel(doc, c) { return c >= 0 && c < doc.cols.length ? doc.cols[c] : ''; }
 
-// ---
-// Style document: the members the run-time draws with, their types (b bool, i 16-bit, l 32-bit,
-// d real, t text, c colour text, n colour number or null) and initial values; others are passed over.
+// --- Style document: the members drawn with, their types (b bool, i 16-bit, l 32-bit, d real, t text,
+// c colour text, n colour number or null) and initial values; others are passed over.
 
 var SCHEMAS = {
   styles: 'c BackgroundColor #FFFFFF|c ForegroundColor #000000|c BackColor #FFFFFF|c ForeColor #000000|' +
@@ -161,7 +149,7 @@ var SCHEMAS = {
     'b bIsYGridVisible true|l tipStyle 0|b bShowSelected false|i PieType 0|b bIsRotated false|b bIs3D false|' +
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
     'l SelectionMode 3|i DefaultRowHeight 20|i RowLabelWidth 80|b bshowRowLabels true|i DefaultColWidth 60|' +
-    'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null',
+    'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null|t BackgroundImage ',
   axis: 'b bIsVisible true|t Title |d scaleMin 0|d scaleMax 0|i labelCount 0',
   series: 'n ForeColor null|l markerStyle -1',
   zExtent: 'd x 0.1|d Y -0.1',
@@ -242,7 +230,6 @@ function readStyleTags(text) {
   return tags;
 }
 
-// The member of `object` with the name, whatever its case.
 function named(object, name) {
   for (var k in object) if (own(object, k) && k.toLowerCase() === str(name).toLowerCase()) return object[k];
   return null;
@@ -282,20 +269,18 @@ function parseStyle(text) {
 var PALETTE = [0xB47734, 0x0E7FFF, 0x2CA02C, 0x2827D6, 0xBD6794, 0x4B568C, 0xC277E3, 0x7F7F7F, 0x22BDBC, 0xCFBE17];
 function paletteColor(i) { return colorToCss(PALETTE[i % 10]); }
 function seriesColor(st, i) {
-  var s = st.series[i], own = s && s.ForeColor;
-  return own ? colorToCss(own) : paletteColor(i);
+  var color = st.series[i] && st.series[i].ForeColor;  // 0 and null: no colour of its own
+  return color ? colorToCss(color) : paletteColor(i);
 }
 function markerStyleOf(st, i) {
   var s = st.series[i], m = s ? s.markerStyle : -1;
   return m < 0 ? i % 8 : m;
 }
 
-// ---
-// Number formats.
+// --- Number formats.
 
 var LOCALES = { en: '.,', de: ',.', fr: ', ', es: ',.', it: ',.', nl: ',.', pt: ',.', sv: ', ', da: ',.', ja: '.,' };
-var MONTHS = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September', 'October',
-  'November', 'December'];
+var MONTHS = 'January February March April May June July August September October November December'.split(' ');
 
 function formatDigits(value, minInteger, minFraction, maxFraction, grouping, locale) {
   var digits = Math.abs(value).toFixed(clamp(maxFraction, 0, 100));
@@ -331,19 +316,12 @@ function formatDate(raw, style) {
   if (!m) return raw;
   var year = +m[1], month = +m[2], day = +m[3], hour = +(m[4] || 0), minute = +(m[5] || 0), second = +(m[6] || 0);
   if (month < 1 || month > 12 || day < 1 || day > 31) return raw;
-  var two = function (n) { return (n < 10 ? '0' : '') + n; }, name = MONTHS[month - 1], date = '', time = '';
-  var h12 = (hour + 11) % 12 + 1, ampm = hour < 12 ? 'AM' : 'PM';
-  switch (style & 15) {
-    case 1: case 4: date = name + ' ' + day + ', ' + year; break;
-    case 2: date = name.slice(0, 3) + ' ' + day + ', ' + year; break;
-    case 3: date = month + '/' + day + '/' + two(Math.abs(year % 100)); break;
-  }
-  switch ((style >> 4) & 15) {
-    case 1: case 2: case 4: time = h12 + ':' + two(minute) + ':' + two(second) + ' ' + ampm; break;
-    case 3: time = h12 + ':' + two(minute) + ' ' + ampm; break;
-  }
-  if (style === 0) date = ('000' + year).slice(-4) + '-' + two(month) + '-' + two(day);
-  return date + (time ? (date ? ' ' : '') + time : '');
+  var two = function (n) { return (n < 10 ? '0' : '') + n; }, name = MONTHS[month - 1], ds = style & 15, ts = (style >> 4) & 15;
+  var date = style === 0 ? ('000' + year).slice(-4) + '-' + two(month) + '-' + two(day)
+    : ds === 1 || ds === 4 ? name + ' ' + day + ', ' + year : ds === 2 ? name.slice(0, 3) + ' ' + day + ', ' + year
+    : ds === 3 ? month + '/' + day + '/' + two(Math.abs(year % 100)) : '';
+  var time = ts < 1 || ts > 4 ? '' : (hour + 11) % 12 + 1 + ':' + two(minute) + (ts === 3 ? '' : ':' + two(second)) + (hour < 12 ? ' AM' : ' PM');
+  return date + (date && time ? ' ' : '') + time;
 }
 
 // The raw text as the format shows it; a text that is no number (or date) comes back unchanged.
@@ -363,8 +341,7 @@ function formatValue(format, raw) {
   }
 }
 
-// ---
-// Scales.
+// --- Scales.
 
 // Round tick steps (1, 2 or 5 times a power of ten) covering the range in about `count` steps.
 function niceTicks(low, high, count) {
@@ -386,90 +363,72 @@ function numberText(v) {
   return s.indexOf('.') >= 0 ? s.replace(/\.?0+$/, '') : s;
 }
 
-// ---
-// Chart data: the document's rows are categories and its columns series, the other way round when
+// --- Chart data: the document's rows are categories and its columns series, the other way round when
 // transposed; `cats` and `sers` keep each one's index in the document.
 
 function extractData(doc, transposed) {
-  var cols = colCount(doc), names = [], i;
-  for (i = 0; i < cols; i++) names.push(colLabel(doc, i));
-  var d = { transposed: transposed, categories: transposed ? names : doc.rows.slice(),
-    seriesNames: transposed ? doc.rows.slice() : names, categoryTitle: transposed ? doc.colTitle : doc.rowTitle,
-    seriesTitle: transposed ? doc.rowTitle : doc.colTitle, valueTitle: doc.dataTitle, values: [], texts: [] };
+  var rows = doc.rows.slice(), cols = [], i = 0, d = { transposed: transposed, values: [], valueTitle: doc.dataTitle };
+  while (cols.length < colCount(doc)) cols.push(colLabel(doc, i++));
+  d.categories = transposed ? cols : rows;
+  d.seriesNames = transposed ? rows : cols;
+  d.categoryTitle = transposed ? doc.colTitle : doc.rowTitle;
+  d.seriesTitle = transposed ? doc.rowTitle : doc.colTitle;
   d.cats = d.categories.map(function (x, k) { return k; });
   d.sers = d.seriesNames.map(function (x, s) { return s; });
-  for (var s = 0; s < d.seriesNames.length; s++) {
-    var vs = [], ts = [];
-    for (var k = 0; k < d.categories.length; k++) {
-      var t = transposed ? cellText(doc, s, k) : cellText(doc, k, s);
-      ts.push(t);
-      vs.push(parseDecimal(t));
-    }
-    d.values.push(vs);
-    d.texts.push(ts);
-  }
+  d.sers.forEach(function (s) {
+    d.values.push(d.cats.map(function (k) { return parseDecimal(transposed ? cellText(doc, s, k) : cellText(doc, k, s)); }));
+  });
   return d;
 }
 function rowOf(d, s, k) { return d.transposed ? d.sers[s] : d.cats[k]; }
 function colOf(d, s, k) { return d.transposed ? d.cats[k] : d.sers[s]; }
 
 function onlySelectedRow(d, row) {
-  if (row < 0) return d;
-  var pick = function (list, i) { return [list[i]]; };
-  if (!d.transposed) {
-    if (row >= d.categories.length) return d;
-    d.categories = pick(d.categories, row); d.cats = [row];
-    d.values = d.values.map(function (v) { return pick(v, row); });
-    d.texts = d.texts.map(function (t) { return pick(t, row); });
-  } else {
-    if (row >= d.seriesNames.length) return d;
-    d.seriesNames = pick(d.seriesNames, row); d.sers = [row];
-    d.values = pick(d.values, row); d.texts = pick(d.texts, row);
-  }
+  var names = d.transposed ? 'seriesNames' : 'categories', index = d.transposed ? 'sers' : 'cats';
+  if (row < 0 || row >= d[names].length) return d;
+  d[names] = [d[names][row]];
+  d[index] = [row];
+  d.values = d.transposed ? [d.values[row]] : d.values.map(function (v) { return [v[row]]; });
   return d;
 }
 
-// ---
-// Drawing: a tree of { tag, attrs, text, children } that the browser part turns into SVG.
+// --- Drawing: a tree of { tag, attrs, text, children } that the browser part turns into SVG.
 
-function node(tag, attrs, children) { return { tag: tag, attrs: attrs || {}, children: children || [] }; }
 function r2(v) { return Math.round(v * 100) / 100; }
-
-// Text is measured without a browser so that layouts are the same everywhere; the factors are
-// the average advance of the default sans font.
-function Canvas(px, font) {
-  this.px = px; this.bold = !!font.FontBold; this.nodes = [];
+function edge(v) { return Math.round(v) + 0.5; }
+// Coordinates to a hundredth of a pixel keep the SVG small.
+function node(tag, attrs, children) {
+  for (var k in attrs) if (typeof attrs[k] === 'number') attrs[k] = r2(attrs[k]);
+  return { tag: tag, attrs: attrs || {}, children: children || [] };
 }
-Canvas.prototype.lineHeight = function () { return this.px * 1.25; };
-Canvas.prototype.textWidth = function (t, bold) { return String(t).length * this.px * (bold || this.bold ? 0.62 : 0.57); };
+
+// Text is measured without a browser, by the default sans font's average advance, so layouts match everywhere.
+function Canvas(px, font) {
+  this.px = px;
+  this.bold = font.FontBold;
+  this.nodes = [];
+  this.lineHeight = px * 1.25;
+}
+Canvas.prototype.textWidth = function (t, bold) { return str(t).length * this.px * (bold || this.bold ? 0.66 : 0.6); };
 Canvas.prototype.fit = function (t, width, bold) {
-  t = String(t);
-  if (this.textWidth(t, bold) <= width) return t;
-  var n = Math.floor(width / this.textWidth('x', bold)) - 3;
-  return n > 0 ? t.slice(0, n) + '...' : '';
+  var n = Math.floor(width / this.textWidth('x', bold));
+  return str(t).length <= n ? str(t) : n > 3 ? str(t).slice(0, n - 3) + '...' : '';
 };
-Canvas.prototype.add = function (n, into) { (into || this.nodes).push(n); return n; };
+Canvas.prototype.add = function (n) { this.nodes.push(n); return n; };
 Canvas.prototype.rect = function (x, y, w, h, fill, extra) {
-  var a = { x: r2(x), y: r2(y), width: r2(Math.max(0, w)), height: r2(Math.max(0, h)), fill: fill };
-  for (var k in extra) if (own(extra, k)) a[k] = extra[k];
-  return this.add(node('rect', a));
+  return this.add(node('rect', Object.assign({ x: x, y: y, width: Math.max(0, w), height: Math.max(0, h), fill: fill }, extra)));
 };
-Canvas.prototype.line = function (x1, y1, x2, y2, color, width) {
-  return this.add(node('line', { x1: r2(x1), y1: r2(y1), x2: r2(x2), y2: r2(y2), stroke: color, 'stroke-width': width || 1 }));
+Canvas.prototype.line = function (x1, y1, x2, y2, color) {
+  return this.add(node('line', { x1: x1, y1: y1, x2: x2, y2: y2, stroke: color }));
 };
 // (x, y) is the anchor: ax 0 left, 0.5 centre, 1 right; ay likewise from top to bottom.
-Canvas.prototype.text = function (t, x, y, ax, ay, color, opts) {
-  t = String(t);
-  if (!t) return null;
-  opts = opts || {};
-  var px = this.px * (opts.scale || 1), by = y - px * 1.164 * ay + px * 0.928;
-  var a = { x: r2(x), y: r2(by), fill: color, 'text-anchor': ax === 0 ? 'start' : ax === 1 ? 'end' : 'middle',
+Canvas.prototype.text = function (t, x, y, ax, ay, color, bold, angle) {
+  if (!str(t)) return;
+  var a = { x: x, y: y - this.px * (1.164 * ay - 0.928), fill: color, 'text-anchor': ['start', 'middle', 'end'][ax * 2],
     'pointer-events': 'none' };
-  if (opts.bold) a['font-weight'] = 'bold';
-  if (opts.angle) a.transform = 'rotate(' + opts.angle + ' ' + r2(x) + ' ' + r2(y) + ')';
-  var n = node('text', a);
-  n.text = t;
-  return this.add(n);
+  if (bold) a['font-weight'] = 'bold';
+  if (angle) a.transform = 'rotate(' + angle + ' ' + r2(x) + ' ' + r2(y) + ')';
+  this.add(node('text', a)).text = str(t);
 };
 
 function mark(cls, d, s, k, attrs) {
@@ -479,17 +438,15 @@ function mark(cls, d, s, k, attrs) {
   return attrs;
 }
 
-// A darker shade of "#RRGGBB", for the hidden faces of the 3D look.
 function shade(color, f) {
   var n = parseInt(color.slice(1), 16);
   var c = function (sh) { return ('0' + Math.round(((n >> sh) & 255) * f).toString(16)).slice(-2); };
   return '#' + c(16) + c(8) + c(0);
 }
 
-// The legend at the right edge; returns the width it takes.
 function drawLegend(cv, fore, names, colors, title, top, right, bottom, maxWidth) {
   if (!names.length) return 0;
-  var swatch = cv.lineHeight() * 0.7, line = cv.lineHeight();
+  var swatch = cv.lineHeight * 0.7, line = cv.lineHeight;
   var width = cv.textWidth(title, true);
   names.forEach(function (n) { width = Math.max(width, cv.textWidth(n) + swatch + 6); });
   width = Math.min(width + 12, maxWidth);
@@ -498,7 +455,7 @@ function drawLegend(cv, fore, names, colors, title, top, right, bottom, maxWidth
   var x = right - width + 6, y = top + Math.max(0, (bottom - top - height) / 2);
   var g = cv.add(node('g', { 'class': 'pv-legend' })), saved = cv.nodes;
   cv.nodes = g.children;
-  if (title) { cv.text(cv.fit(title, width - 6, true), x, y, 0, 0, fore, { bold: true }); y += line; }
+  if (title) { cv.text(cv.fit(title, width - 6, true), x, y, 0, 0, fore, true); y += line; }
   for (var i = 0; i < shown; i++) {
     cv.rect(x, y + (line - swatch) / 2, swatch, swatch, colors[i]);
     cv.text(cv.fit(names[i], width - swatch - 12), x + swatch + 6, y + line / 2, 0, 0.5, fore);
@@ -510,13 +467,13 @@ function drawLegend(cv, fore, names, colors, title, top, right, bottom, maxWidth
 
 // model: { chartClass, style (parseStyle), doc, width, height, row, col, rotated, threeD, view, uid }
 function renderChart(model) {
-  var st = model.style || defaultStyle(), S = st.styles, W = Math.max(1, model.width), H = Math.max(1, model.height);
-  var px = clamp(st.font.FontSize, 1, 200) * 96 / 72, cv = new Canvas(px, st.font);
-  var doc = model.doc || emptyDocument();
-  var row = model.row == null ? -1 : model.row, col = model.col == null ? -1 : model.col;
+  var st = model.style || defaultStyle(), S = st.styles, font = st.font, doc = model.doc || emptyDocument();
+  var W = Math.max(1, +model.width || 0), H = Math.max(1, +model.height || 0), px = clamp(font.FontSize, 1, 200) * 96 / 72;
+  var cv = new Canvas(px, font), row = model.row == null ? -1 : model.row, col = model.col == null ? -1 : model.col;
   cv.rect(0, 0, W, H, S.BackgroundColor, { 'class': 'pv-background' });
+  if (S.BackgroundImage) cv.add(node('image', { href: S.BackgroundImage, width: W, height: H }));
   var d = extractData(doc, !!S.IsTransposed !== !!model.rotated);
-  if (S.bShowSelected) d = onlySelectedRow(d, d.transposed ? row : row);
+  if (S.bShowSelected) d = onlySelectedRow(d, row);
   var cls = String(model.view === 'table' ? 'TABLE' : model.chartClass || st.chartClass || 'BAR CHART').toUpperCase();
   var f = { cv: cv, st: st, S: S, d: d, doc: doc, row: row, col: col, threeD: !!model.threeD, rotated: !!model.rotated,
     uid: model.uid || 0, left: 8, top: 8, right: W - 8, bottom: H - 8, fore: S.ForeColor };
@@ -536,13 +493,9 @@ function renderChart(model) {
     if (pie) paintPie(f); else paintXy(f, cls.split(' ')[0]);
   }
   if (S.HasBorder) cv.rect(0.5, 0.5, W - 1, H - 1, 'none', { stroke: S.ForegroundColor });
-  var font = st.font;
-  var attrs = { 'class': 'pv-svg', xmlns: 'http://www.w3.org/2000/svg', width: W, height: H,
-    viewBox: '0 0 ' + W + ' ' + H, 'font-family': font.FontName + ', sans-serif', 'font-size': r2(px),
-    style: 'display:block' };
-  if (font.FontBold) attrs['font-weight'] = 'bold';
-  if (font.FontItalic) attrs['font-style'] = 'italic';
-  return node('svg', attrs, cv.nodes);
+  return node('svg', { 'class': 'pv-svg', width: W, height: H, viewBox: '0 0 ' + W + ' ' + H, style: 'display:block',
+    'font-family': font.FontName + ', sans-serif', 'font-size': px, 'font-weight': font.FontBold ? 'bold' : 'normal',
+    'font-style': font.FontItalic ? 'italic' : 'normal' }, cv.nodes);
 }
 
 // Bar, line, area, stock and scatter charts, laid out as the engine lays them out.
@@ -553,16 +506,8 @@ function paintXy(f, kind) {
   var rotated = S.bIsRotated && !scatter && !stock;
   var K = d.categories.length, N = d.seriesNames.length, firstY = scatter && N > 1 ? 1 : 0;
   var xOf = function (k) { return !scatter ? null : N > 1 ? d.values[0][k] : k + 1; };
-  var totals = [];
-  for (k = 0; k < K; k++) {
-    totals[k] = 0;
-    for (s = 0; s < N; s++) if (d.values[s][k] !== null) totals[k] += Math.abs(d.values[s][k]);
-  }
-  var drawn = function (s, k) {
-    var v = d.values[s][k];
-    if (v === null || !percent) return v;
-    return totals[k] > 0 ? v / totals[k] * 100 : null;
-  };
+  var totals = d.cats.map(function (x, k) { return d.values.reduce(function (t, vs) { return t + Math.abs(vs[k] || 0); }, 0); });
+  var drawn = function (s, k) { var v = d.values[s][k]; return v === null || !percent ? v : totals[k] > 0 ? v / totals[k] * 100 : null; };
   var lo = Infinity, hi = -Infinity, xlo = Infinity, xhi = -Infinity;
   if (bar || area) lo = hi = 0;
   for (k = 0; k < K; k++) {
@@ -591,13 +536,10 @@ function paintXy(f, kind) {
   var xTicks = niceTicks(xlo, xhi, 5);
   var valueLabel = function (v) { return formatValue(st.formats.yAxis, numberText(v)); };
   var categoryLabel = function (k) { return formatValue(st.formats.xAxis, d.categories[k]); };
-  var xTitle = cAxis.Title || (scatter && N > 1 ? d.seriesNames[0] : d.categoryTitle);
-  var yTitle = vAxis.Title || d.valueTitle;
-  var showX = cAxis.bIsVisible, showY = vAxis.bIsVisible;
-  if (!S.bShowXTitle) xTitle = '';
-  if (!S.bShowYTitle) yTitle = '';
-  if (rotated) { var t = xTitle; xTitle = yTitle; yTitle = t; }
-  var line = cv.lineHeight(), leftLabels = 0, bottomLabels = showX || showY ? line : 0;
+  var titles = [S.bShowXTitle ? cAxis.Title || (scatter && N > 1 ? d.seriesNames[0] : d.categoryTitle) : '',
+    S.bShowYTitle ? vAxis.Title || d.valueTitle : ''];
+  var xTitle = titles[rotated ? 1 : 0], yTitle = titles[rotated ? 0 : 1], showX = cAxis.bIsVisible, showY = vAxis.bIsVisible;
+  var line = cv.lineHeight, leftLabels = 0, bottomLabels = showX || showY ? line : 0;
   var steps = clamp(Math.round((ticks.high - ticks.low) / ticks.step), 1, 1000);
   if (!rotated && showY) for (i = 0; i <= steps; i++) leftLabels = Math.max(leftLabels, cv.textWidth(valueLabel(ticks.low + i * ticks.step)));
   if (rotated && showX) for (k = 0; k < K; k++) leftLabels = Math.max(leftLabels, cv.textWidth(categoryLabel(k)));
@@ -607,9 +549,8 @@ function paintXy(f, kind) {
   if (p.right - p.left < 10 || p.bottom - p.top < 10) return;
   var frac = function (v) { return (v - ticks.low) / (ticks.high - ticks.low); };
   var at = function (cf, v) {
-    var g = frac(v);
-    return rotated ? [p.left + g * (p.right - p.left), p.top + cf * (p.bottom - p.top)]
-      : [p.left + cf * (p.right - p.left), p.bottom - g * (p.bottom - p.top)];
+    var w = p.right - p.left, h = p.bottom - p.top;
+    return rotated ? [p.left + frac(v) * w, p.top + cf * h] : [p.left + cf * w, p.bottom - frac(v) * h];
   };
   var xFraction = function (x) { return (x - xTicks.low) / (xTicks.high - xTicks.low); };
   cv.rect(p.left, p.top, p.right - p.left, p.bottom - p.top, S.BackColor, { 'class': 'pv-plot' });
@@ -623,22 +564,16 @@ function paintXy(f, kind) {
   }
   var grid = S.GridColor, a;
   for (i = 0; i <= steps; i++) {
-    v = ticks.low + i * ticks.step;
-    a = at(0, v);
-    if (rotated ? S.bIsXGridVisible : S.bIsYGridVisible) {
-      if (rotated) cv.line(Math.round(a[0]) + 0.5, p.top, Math.round(a[0]) + 0.5, p.bottom, grid);
-      else cv.line(p.left, Math.round(a[1]) + 0.5, p.right, Math.round(a[1]) + 0.5, grid);
-    }
-    if (showY) {
-      if (rotated) cv.text(valueLabel(v), a[0], p.bottom + 3, 0.5, 0, fore);
-      else cv.text(valueLabel(v), p.left - 4, a[1], 1, 0.5, fore);
-    }
+    a = at(0, v = ticks.low + i * ticks.step);
+    if (rotated && S.bIsXGridVisible) cv.line(edge(a[0]), p.top, edge(a[0]), p.bottom, grid);
+    if (!rotated && S.bIsYGridVisible) cv.line(p.left, edge(a[1]), p.right, edge(a[1]), grid);
+    if (showY) cv.text(valueLabel(v), rotated ? a[0] : p.left - 4, rotated ? p.bottom + 3 : a[1], rotated ? 0.5 : 1, rotated ? 0 : 0.5, fore);
   }
   if (scatter) {
     var xSteps = clamp(Math.round((xTicks.high - xTicks.low) / xTicks.step), 1, 1000);
     for (i = 0; i <= xSteps; i++) {
       var xv = xTicks.low + i * xTicks.step, xp = p.left + xFraction(xv) * (p.right - p.left);
-      if (S.bIsXGridVisible) cv.line(Math.round(xp) + 0.5, p.top, Math.round(xp) + 0.5, p.bottom, grid);
+      if (S.bIsXGridVisible) cv.line(edge(xp), p.top, edge(xp), p.bottom, grid);
       if (showX) cv.text(formatValue(st.formats.xAxis, numberText(xv)), xp, p.bottom + 3, 0.5, 0, fore);
     }
   } else if (showX && K > 0) {
@@ -647,29 +582,26 @@ function paintXy(f, kind) {
     var every = rotated ? Math.max(1, Math.ceil(line / band)) : Math.max(1, Math.ceil((widest + 6) / band));
     for (k = 0; k < K; k += every) {
       a = at((k + 0.5) / K, ticks.low);
-      if (rotated) cv.text(cv.fit(categoryLabel(k), leftLabels), p.left - 4, a[1], 1, 0.5, fore);
-      else cv.text(cv.fit(categoryLabel(k), band * every - 2), a[0], p.bottom + 3, 0.5, 0, fore);
-      if (S.bIsXGridVisible && !rotated) cv.line(Math.round(a[0]) + 0.5, p.top, Math.round(a[0]) + 0.5, p.bottom, grid);
+      cv.text(cv.fit(categoryLabel(k), rotated ? leftLabels : band * every - 2), rotated ? p.left - 4 : a[0],
+        rotated ? a[1] : p.bottom + 3, rotated ? 1 : 0.5, rotated ? 0.5 : 0, fore);
+      if (S.bIsXGridVisible && !rotated) cv.line(edge(a[0]), p.top, edge(a[0]), p.bottom, grid);
     }
   }
   cv.line(p.left + 0.5, p.top, p.left + 0.5, p.bottom + 0.5, fore);
   cv.line(p.left, p.bottom + 0.5, p.right, p.bottom + 0.5, fore);
-  if (yTitle) cv.text(cv.fit(yTitle, p.bottom - p.top), f.left, (p.top + p.bottom) / 2, 0.5, 0, fore, { angle: -90 });
+  if (yTitle) cv.text(cv.fit(yTitle, p.bottom - p.top), f.left, (p.top + p.bottom) / 2, 0.5, 0, fore, false, -90);
   if (xTitle) cv.text(cv.fit(xTitle, p.right - p.left), (p.left + p.right) / 2, f.bottom, 0.5, 1, fore);
 
   // The data, clipped a marker's size beyond the plot.
   var thickness = clamp(S.Thickness, 1, 20), msize = clamp(S.markerSize, 2, 40), clipId = 'pv-clip-' + f.uid;
-  cv.add(node('clipPath', { id: clipId }, [node('rect', { x: r2(p.left - msize), y: r2(p.top - msize),
-    width: r2(p.right - p.left + 2 * msize), height: r2(p.bottom - p.top + 2 * msize) })]));
+  cv.add(node('clipPath', { id: clipId }, [node('rect', { x: p.left - msize, y: p.top - msize,
+    width: p.right - p.left + 2 * msize, height: p.bottom - p.top + 2 * msize })]));
   var out = cv.add(node('g', { 'clip-path': 'url(#' + clipId + ')', 'class': 'pv-data' })).children;
   var put = function (tag, attrs, children) { return out.push(node(tag, attrs, children)); };
-  // The 3D look: the data's shadow a depth behind it, up and to the right for the default depth.
-  var z = f.st.zExtent, dx = f.threeD ? clamp(z.x, -0.75, 0.75) * 60 : 0, dy = f.threeD ? clamp(z.Y, -0.75, 0.75) * 60 : 0;
-  var depth = 'translate(' + r2(dx) + ' ' + r2(dy) + ')', deep = dx || dy;
   var selectedSeries = function (s) { return d.sers[s] === (d.transposed ? f.row : f.col); };
   var M = function (pt, move) { return (move ? 'M' : 'L') + r2(pt[0]) + ' ' + r2(pt[1]); };
   if (bar) {
-    var stacks = [[], []], bars = [];
+    var stacks = [[], []];
     for (s = firstY; s < N; s++) {
       var color = seriesColor(st, d.sers[s]), sel = selectedSeries(s), slots = Math.max(1, N - firstY);
       // Outlines only where bars are wide enough to show them.
@@ -687,35 +619,27 @@ function paintXy(f, kind) {
         var p1 = at(from, clamp(base, ticks.low, ticks.high)), p2 = at(to, clamp(base + v, ticks.low, ticks.high));
         var L = Math.round(Math.min(p1[0], p2[0])), T = Math.round(Math.min(p1[1], p2[1]));
         var R = Math.max(L + 1, Math.round(Math.max(p1[0], p2[0]))), B = Math.max(T + 1, Math.round(Math.max(p1[1], p2[1])));
-        if (deep) {
-          [[L, T, R, T], [R, T, R, B]].forEach(function (q, j) {
-            bars.push(node('polygon', { points: [q[0], q[1], q[2], q[3], q[2] + dx, q[3] + dy, q[0] + dx, q[1] + dy].map(r2).join(' '),
-              fill: shade(color, j ? 0.6 : 0.8), 'pointer-events': 'none' }));
-          });
-        }
         var attrs = mark('pv-bar', d, s, k, { x: L, y: T, width: R - L, height: B - T, fill: color });
         if (outline) { attrs.stroke = fore; attrs['stroke-opacity'] = sel ? 0.9 : 0.35; attrs['stroke-width'] = sel ? 2 : 1; }
-        bars.push(node('rect', attrs));
+        put('rect', attrs);
       }
     }
-    out.push.apply(out, bars);
   } else if (stock) {
     for (k = 0; k < K; k++) {
-      var present = [], firstS = -1;
-      for (s = 0; s < N; s++) if (d.values[s][k] !== null) { present.push(d.values[s][k]); if (firstS < 0) firstS = s; }
+      var present = d.values.map(function (vs) { return vs[k]; }).filter(function (v) { return v !== null; });
       if (!present.length) continue;
-      var c = (k + 0.5) / K, half = 0.3 / K, candle = N >= 4 && present.length >= 4;
-      var open = present[0], close = present[present.length - 1];
-      var ph = at(c, Math.max.apply(null, present)), pl = at(c, Math.min.apply(null, present));
-      var po = at(c - half, open), pc = at(c + half, close), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
+      var c = (k + 0.5) / K, candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
+      var ph = at(c, present.reduce(function (a, b) { return Math.max(a, b); })), pl = at(c, present.reduce(function (a, b) { return Math.min(a, b); }));
+      var po = at(c - 0.3 / K, open), pc = at(c + 0.3 / K, close), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
       var body = candle ? (close >= open ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]);
-      var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: r2(ya), x2: xb, y2: r2(yb), stroke: color, 'stroke-width': w || 1 }); };
+      var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: ya, x2: xb, y2: yb, stroke: color, 'stroke-width': w }); };
       var parts = [ln(xm, ph[1], xm, pl[1], candle ? fore : body, thickness / 2 + 0.5)].concat(candle
-        ? [node('rect', { x: x0, y: r2(Math.min(po[1], pc[1])), width: r2(x1 - x0), height: r2(Math.max(1, Math.abs(pc[1] - po[1]))), fill: body })]
-        : [ln(x0, po[1], xm, po[1], body), ln(xm, pc[1], x1, pc[1], body)]);
+        ? [node('rect', { x: x0, y: Math.min(po[1], pc[1]), width: x1 - x0, height: Math.max(1, Math.abs(pc[1] - po[1])), fill: body })]
+        : [ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)]);
       // The day's hit area, as the engine's image map gives it.
-      parts.push(node('rect', { x: x0, y: r2(ph[1]), width: r2(x1 - x0), height: r2(Math.max(1, pl[1] - ph[1])), fill: 'transparent' }));
-      put('g', mark('pv-bar', d, firstS, k, { fill: body }), parts);
+      parts.push(node('rect', { x: x0, y: ph[1], width: x1 - x0, height: Math.max(1, pl[1] - ph[1]), fill: 'transparent' }));
+      for (s = 0; d.values[s][k] === null;) s++;
+      put('g', mark('pv-bar', d, s, k, { fill: body }), parts);
     }
   } else {
     // Lines, areas and scatter points: one polyline per series, broken at gaps.
@@ -741,12 +665,10 @@ function paintXy(f, kind) {
           for (j = end; j >= k; j--) path += M(bases[j]);
           path += 'Z';
         }
-        if (deep) areas.push(node('path', { d: path, fill: shade(sc, 0.6), transform: depth, 'pointer-events': 'none' }));
         areas.push(node('path', mark('pv-area', d, s, firstK, { d: path, fill: sc, 'fill-opacity': stacked ? 0.85 : 0.45 })));
       }
       if (!scatter && lpath) {
         var lw = selectedSeries(s) ? thickness + 2 : thickness;
-        if (deep) lines.push(node('path', { d: lpath, fill: 'none', stroke: shade(sc, 0.6), 'stroke-width': lw, transform: depth, 'pointer-events': 'none' }));
         lines.push(node('path', { d: lpath, fill: 'none', stroke: sc, 'stroke-width': lw, 'class': 'pv-line' }));
       }
       var style = scatter && !S.bShowMarker ? 3 : markerStyleOf(st, d.sers[s]), filled = style >= 0 && style <= 3;
@@ -756,16 +678,27 @@ function paintXy(f, kind) {
         // Without a marker the point still takes clicks and tips where the engine's image map has it.
         var shape = S.bShowMarker || scatter ? markerPath(style, pts[k][0], pts[k][1], msize) : '', kids = [];
         if (shape) kids.push(node('path', { d: shape, fill: filled ? sc : 'none', stroke: filled ? 'none' : sc }));
-        kids.push(node('circle', { cx: r2(pts[k][0]), cy: r2(pts[k][1]), r: radius, fill: 'transparent' }));
+        kids.push(node('circle', { cx: pts[k][0], cy: pts[k][1], r: radius, fill: 'transparent' }));
         points.push(node('g', mark('pv-point', d, s, k, { fill: sc }), kids));
       }
     }
-    out.push.apply(out, areas.concat(lines, points));
+    areas.concat(lines, points).forEach(function (n) { out.push(n); });
   }
+  // The 3D look: the data's darker copy a depth behind it, up and to the right for the default depth.
+  var z = f.st.zExtent;
+  if (f.threeD) out.unshift(depthOf(out, clamp(z.x, -0.75, 0.75) * 60, clamp(z.Y, -0.75, 0.75) * 60));
 }
 
-// The engine's marker shapes: 0 square, 1 triangle, 2 diamond, 3 circle (filled); 4 cross, 5 and 7
-// plus, 6 star (outlined); 8 none. Shapes are unit outlines scaled by half the size.
+function depthOf(nodes, dx, dy) {
+  var copy = function (n) {
+    var a = {};
+    for (var k in n.attrs) if (own(n.attrs, k) && !/^(class|data-)/.test(k)) a[k] = /^#/.test(n.attrs[k]) ? shade(n.attrs[k], 0.6) : n.attrs[k];
+    return node(n.tag, a, n.children.map(copy));
+  };
+  return node('g', { transform: 'translate(' + r2(dx) + ' ' + r2(dy) + ')', 'pointer-events': 'none' }, nodes.map(copy));
+}
+
+// The engine's markers as unit outlines: 0 square, 1 triangle, 2 diamond, 3 circle (filled); 4 cross, 5 and 7 plus, 6 star; 8 none.
 var MARKERS = ['M-1 -1L1 -1L1 1L-1 1Z', 'M0 -1L1 1L-1 1Z', 'M0 -1L1 0L0 1L-1 0Z', '', 'M-1 -1L1 1M1 -1L-1 1',
   'M-1 0L1 0M0 -1L0 1', 'M-1 0L1 0M-0.5 -0.866L0.5 0.866M0.5 -0.866L-0.5 0.866', 'M-1 0L1 0M0 -1L0 1'];
 function markerPath(style, x, y, size) {
@@ -783,24 +716,21 @@ function paintPie(f) {
   var values = d.values[series], total = 0, k;
   values.forEach(function (v) { if (v !== null && v > 0) total += v; });
   var title = f.st.axes.xAxis.Title || d.seriesNames[series];
-  var line = cv.lineHeight(), top = f.top + (title ? line + 4 : 0);
+  var line = cv.lineHeight, top = f.top + (title ? line + 4 : 0);
   var cx = (f.left + f.right) / 2, cy = (top + f.bottom) / 2;
   var radius = Math.min(f.right - f.left, f.bottom - top) / 2 - 2;
   if (title) cv.text(cv.fit(title, f.right - f.left), cx, f.top, 0.5, 0, f.fore);
   if (radius < 4 || total <= 0) return;
   var hole = S.PieType === 1 ? radius * 0.5 : 0, angle = -Math.PI / 2;
-  // The 3D look: the pie stands on a darker rim below it.
-  var depth = f.threeD ? clamp(Math.abs(f.st.zExtent.Y), 0, 0.75) * radius : 0;
+  // The 3D look: the pie stands on a darker copy of itself.
+  var depth = f.threeD ? clamp(Math.abs(f.st.zExtent.Y), 0, 0.75) * radius : 0, slices = [], labels = [];
   if (depth) radius = Math.max(4, radius - depth / 2), cy -= depth / 2;
-  var slices = [], rims = [], labels = [];
   for (k = 0; k < d.categories.length; k++) {
     var v = values[k];
     if (v === null || v <= 0) continue;
     var sweep = v / total * 2 * Math.PI, selected = !d.transposed && d.cats[k] === f.row;
     var offset = selected ? radius * 0.08 : 0, mid = angle + sweep / 2;
     var ox = cx + Math.cos(mid) * offset, oy = cy + Math.sin(mid) * offset, color = paletteColor(k);
-    if (depth) rims.push(node('path', { d: slicePath(ox, oy + depth, radius, hole, angle, sweep), fill: shade(color, 0.6),
-      'pointer-events': 'none' }));
     slices.push(node('path', mark('pv-slice', d, series, k, { d: slicePath(ox, oy, radius, hole, angle, sweep), fill: color,
       stroke: S.BackgroundColor })));
     if (sweep > 0.35) {
@@ -809,7 +739,8 @@ function paintPie(f) {
     }
     angle += sweep;
   }
-  rims.concat(slices).forEach(function (n) { cv.add(n); });
+  if (depth) cv.add(depthOf(slices, 0, depth));
+  slices.forEach(function (n) { cv.add(n); });
   labels.forEach(function (l) { cv.text(l[0], l[1], l[2], 0.5, 0.5, '#FFFFFF'); });
 }
 
@@ -826,81 +757,56 @@ function slicePath(cx, cy, r, hole, start, sweep) {
   return path + 'Z';
 }
 
-// The table view: labels and values in a grid with the table styles' sizes, number format,
-// negative colour and selection; rotated, the document's rows run across.
+// The table view, with the table styles' sizes, format, negative colour and selection; rotated, rows run across.
 function paintTable(f) {
-  var S = f.S, st = f.st, cv = f.cv, doc = f.doc, swap = f.rotated;
+  var S = f.S, st = f.st, cv = f.cv, doc = f.doc, swap = f.rotated, fore = f.fore, header = '#EDEDED', x, y, r, c;
   var R = swap ? colCount(doc) : doc.rows.length, C = swap ? doc.rows.length : colCount(doc);
-  var docCell = function (r, c) { return swap ? [c, r] : [r, c]; };
   var rowName = function (r) { return swap ? colLabel(doc, r) : doc.rows[r]; };
   var colName = function (c) { return swap ? doc.rows[c] : colLabel(doc, c); };
-  var rowLabels = S.bshowRowLabels, colLabels = S.bshowColLabels;
-  var labelWidth = rowLabels ? Math.max(0, S.RowLabelWidth) : 0, labelHeight = colLabels ? Math.max(0, S.ColLabelHeight) : 0;
+  var lw = S.bshowRowLabels ? Math.max(0, S.RowLabelWidth) : 0, lh = S.bshowColLabels ? Math.max(0, S.ColLabelHeight) : 0;
   var width = function (c) { return Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : S.DefaultColWidth); };
   var height = function (r) { return Math.max(1, own(st.rowHeights, r) ? st.rowHeights[r] : S.DefaultRowHeight); };
-  var fore = f.fore, header = '#EDEDED', mode = S.SelectionMode;
-  var redNegative = S.negativeForeColor !== 'null';
-  var selected = function (r, c) {
-    return mode === 1 ? c === f.col : mode === 2 ? r === f.row : mode === 3 ? r === f.row && c === f.col : false;
+  var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null';
+  var label = function (text, x, y, w, h, centre) {
+    cv.rect(x, y, w, h, header);
+    cv.text(cv.fit(text, w - 6, centre), centre ? x + w / 2 : x + 3, y + h / 2, centre ? 0.5 : 0, 0.5, fore, centre);
   };
-  var x, y, r, c;
   cv.rect(f.left, f.top, f.right - f.left, f.bottom - f.top, S.BackColor);
-  if (colLabels) {
-    for (c = 0, x = f.left + labelWidth; c < C && x < f.right; x += width(c), c++) {
-      cv.rect(x, f.top, width(c), labelHeight, header);
-      cv.text(cv.fit(colName(c), width(c) - 6, true), x + width(c) / 2, f.top + labelHeight / 2, 0.5, 0.5, fore, { bold: true });
-    }
-    if (rowLabels) {
-      cv.rect(f.left, f.top, labelWidth, labelHeight, header);
-      cv.text(cv.fit(swap ? doc.colTitle : doc.rowTitle, labelWidth - 6), f.left + 3, f.top + labelHeight / 2, 0, 0.5, fore);
+  if (lh) {
+    for (c = 0, x = f.left + lw; c < C && x < f.right; x += width(c), c++) label(colName(c), x, f.top, width(c), lh, true);
+    if (lw) label(swap ? doc.colTitle : doc.rowTitle, f.left, f.top, lw, lh);
+  }
+  for (r = 0, y = f.top + lh; r < R && y < f.bottom; y += height(r), r++) {
+    if (lw) label(rowName(r), f.left, y, lw, height(r));
+    for (c = 0, x = f.left + lw; c < C && x < f.right; x += width(c), c++) {
+      var dr = swap ? c : r, dc = swap ? r : c, raw = cellText(doc, dr, dc), number = parseDecimal(raw);
+      var selected = mode === 1 ? dc === f.col : mode === 2 ? dr === f.row : mode === 3 && dr === f.row && dc === f.col;
+      cv.rect(x, y, width(c), height(r), selected ? S.SelectionBackColor : 'transparent', { 'class': 'pv-cell', 'data-row': dr, 'data-col': dc });
+      cv.text(cv.fit(formatValue(st.formats.tableFormat, raw), width(c) - 6), number !== null ? x + width(c) - 3 : x + 3,
+        y + height(r) / 2, number !== null ? 1 : 0, 0.5,
+        selected ? S.SelectionForeColor : redNegative && number < 0 && number !== null ? '#CC0000' : fore);
     }
   }
-  for (r = 0, y = f.top + labelHeight; r < R && y < f.bottom; y += height(r), r++) {
-    if (rowLabels) {
-      cv.rect(f.left, y, labelWidth, height(r), header);
-      cv.text(cv.fit(rowName(r), labelWidth - 6), f.left + 3, y + height(r) / 2, 0, 0.5, fore);
-    }
-    for (c = 0, x = f.left + labelWidth; c < C && x < f.right; x += width(c), c++) {
-      var at = docCell(r, c), raw = cellText(doc, at[0], at[1]), isSelected = selected(at[0], at[1]);
-      var number = parseDecimal(raw);
-      var ink = isSelected ? S.SelectionForeColor : redNegative && number !== null && number < 0 ? '#CC0000' : fore;
-      cv.rect(x, y, width(c), height(r), isSelected ? S.SelectionBackColor : 'transparent',
-        { 'class': 'pv-cell', 'data-row': at[0], 'data-col': at[1] });
-      var shown = cv.fit(formatValue(st.formats.tableFormat, raw), width(c) - 6);
-      if (number !== null) cv.text(shown, x + width(c) - 3, y + height(r) / 2, 1, 0.5, ink);
-      else cv.text(shown, x + 3, y + height(r) / 2, 0, 0.5, ink);
-    }
-  }
-  // Grid lines over everything drawn.
-  var right = f.left + labelWidth, bottom = f.top + labelHeight;
+  var right = f.left + lw, bottom = f.top + lh;
   for (c = 0; c < C && right < f.right; c++) right += width(c);
   for (r = 0; r < R && bottom < f.bottom; r++) bottom += height(r);
   right = Math.min(right, f.right);
   bottom = Math.min(bottom, f.bottom);
-  for (c = 0, x = f.left + labelWidth; c <= C && x <= right; c++) {
-    cv.line(Math.round(x) + 0.5, f.top, Math.round(x) + 0.5, bottom, S.GridColor);
-    if (c < C) x += width(c);
-  }
-  for (r = 0, y = f.top + labelHeight; r <= R && y <= bottom; r++) {
-    cv.line(f.left, Math.round(y) + 0.5, right, Math.round(y) + 0.5, S.GridColor);
-    if (r < R) y += height(r);
-  }
+  for (c = 0, x = f.left + lw; c <= C && x <= right; x += width(c), c++) cv.line(edge(x), f.top, edge(x), bottom, S.GridColor);
+  for (r = 0, y = f.top + lh; r <= R && y <= bottom; y += height(r), r++) cv.line(f.left, edge(y), right, edge(y), S.GridColor);
 }
 
-// ---
-// Menus.
+// --- Menus.
 
 var MAX_MENU_ENTRIES = 256;
 var BUILTIN_MENU = [['REFRESH', 'Refresh'], ['NEXTROW', 'Next row'], ['PREVROW', 'Previous row'], ['ROTATE', 'Rotate'],
   ['TABLE', 'Show data'], ['THREED', '3D view']];
-var ACTIONS = BUILTIN_MENU.map(function (a) { return a[0]; });
 
-// The menu document as a tree: { caption, kind: 'script'|'builtin'|'none'|'separator'|'menu',
-// script, action, items }. Read the way the menu editor reads it: a tag opens an entry one
-// level deeper, "</>" goes back up; the first tag is the root.
+// The menu document as a tree of { caption, kind (script, builtin, none, separator, menu), script,
+// action, items }, read as the menu editor reads it: a tag opens an entry a level deeper, "</>" goes up.
 function parseMenu(text) {
   text = str(text);
-  var root = { kind: 'menu', items: [] }, stack = [root], pos = 0, count = 0, started = false;
+  var root = { items: [] }, stack = [root], pos = 0, count = 0, started = false;
   for (;;) {
     var lt = text.indexOf('<', pos);
     if (lt < 0) break;
@@ -927,14 +833,10 @@ function parseMenu(text) {
     }
     var parent = stack[stack.length - 1];
     // An entry followed by deeper ones opens a submenu; its own action is dropped.
-    if (parent !== root && parent.kind !== 'menu') { parent.kind = 'menu'; }
-    parent.items = parent.items || [];
+    if (!parent.items) { delete parent.script; delete parent.action; parent.kind = 'menu'; parent.items = []; }
     parent.items.push(entry);
     stack.push(entry);
   }
-  (function tidy(items) {
-    items.forEach(function (e) { if (e.items) { e.kind = 'menu'; tidy(e.items); } else if (e.kind === 'menu') e.kind = 'script'; });
-  })(root.items);
   return root.items;
 }
 
@@ -942,43 +844,33 @@ function builtinMenu() {
   return BUILTIN_MENU.map(function (a) { return { kind: 'builtin', action: a[0], caption: a[1] }; });
 }
 
-// ---
-// The chart's settings as the page hands them over, and what the actions do to its state.
+// --- The chart's settings as the page hands them over, and what the actions do to its state.
 
 function parseEvents(text) {
-  var events = {};
+  var events = Object.create(null);
   str(text).split(/\s+/).forEach(function (entry) {
-    if (!entry) return;
-    var f = entry.split('|').map(decodePercent);
-    if (!f[0]) return;
-    events[f[0]] = { name: f[0], script: (f[1] || '').trim(), checked: (f[2] || '').trim(), url: f[3] || '', target: f[4] || '' };
+    var f = entry.split('|').map(decodePercent).concat('', '', '', '');
+    if (f[0]) events[f[0]] = { name: f[0], script: f[1].trim(), checked: f[2].trim(), url: f[3], target: f[4] };
   });
   return events;
 }
 
 // "480", "50%" or "" (the default); a percentage is of the container's size.
 function parseSize(text, fallback) {
-  var t = str(text).trim(), m = /^(\d+(?:\.\d+)?)\s*(%|px)?$/i.exec(t);
-  if (!m) return { value: fallback, percent: false };
-  var v = Number(m[1]);
-  return m[2] === '%' ? { value: v, percent: true } : { value: clamp(Math.round(v), 1, 32767), percent: false };
+  var m = /^\s*(\d+(?:\.\d+)?)\s*(%|px)?\s*$/i.exec(str(text)), percent = !!m && m[2] === '%';
+  return { value: !m ? fallback : percent ? +m[1] : clamp(Math.round(m[1]), 1, 32767), percent: percent };
 }
 
-function parseIndex(text) {
-  var t = str(text).trim();
-  return /^\d+$/.test(t) ? Number(t) : -1;
-}
+function parseIndex(text) { return /^\s*\d+\s*$/.test(str(text)) ? +text : -1; }
 
-// The document link the engine's image map gives a value.
 function eventUrl(url, row, col) {
   return url + (url.indexOf('?') >= 0 ? '&' : '?') + 'row=' + row + '&col=' + col;
 }
 
 // The state after an action; the caller redraws. `rows` is the document's row count.
 function applyAction(state, name, rows) {
-  var s = {};
-  for (var k in state) if (own(state, k)) s[k] = state[k];
-  switch (String(name).toUpperCase()) {
+  var s = Object.assign({}, state);
+  switch (str(name).toUpperCase()) {
     case 'NEXTROW': if (rows > 0) s.row = s.row < 0 || s.row >= rows ? 0 : (s.row + 1) % rows; break;
     case 'PREVROW': if (rows > 0) s.row = s.row <= 0 || s.row >= rows ? rows - 1 : s.row - 1; break;
     case 'ROTATE': s.rotated = !s.rotated; break;
@@ -994,55 +886,56 @@ var internals = {
   colCount: colCount, cellText: cellText, parseStyle: parseStyle, formatValue: formatValue, niceTicks: niceTicks,
   numberText: numberText, extractData: extractData, renderChart: renderChart, parseMenu: parseMenu,
   builtinMenu: builtinMenu, parseEvents: parseEvents, parseSize: parseSize, parseIndex: parseIndex,
-  eventUrl: eventUrl, applyAction: applyAction, seriesColor: seriesColor, paletteColor: paletteColor
+  eventUrl: eventUrl, applyAction: applyAction
 };
 
-// ---
-// Browser: controllers for the page's charts.
+// --- Browser: a controller per chart element.
 
-var SVG_NS = 'http://www.w3.org/2000/svg';
-var MARKS = '.pv-bar,.pv-slice,.pv-point,.pv-area,.pv-cell';
-var uid = 0;
+var MARKS = '.pv-bar,.pv-slice,.pv-point,.pv-area,.pv-cell', uid = 0, charts = [];
 
 function materialise(n) {
-  var e = document.createElementNS(SVG_NS, n.tag);
-  for (var k in n.attrs) if (own(n.attrs, k) && k !== 'xmlns') e.setAttribute(k, String(n.attrs[k]));
+  var e = document.createElementNS('http://www.w3.org/2000/svg', n.tag);
+  for (var k in n.attrs) if (own(n.attrs, k)) e.setAttribute(k, String(n.attrs[k]));
   if (n.text != null) e.textContent = n.text;
   n.children.forEach(function (c) { e.appendChild(materialise(c)); });
   return e;
 }
 
-function helper(el, cls, css) {
+function div(cls, css, parent) {
   var e = document.createElement('div');
   e.className = cls;
-  e.style.cssText = 'position:absolute;display:none;z-index:10;' + css;
-  el.appendChild(e);
+  e.style.cssText = css;
+  if (parent) parent.appendChild(e);
   return e;
 }
 
 function Chart(el) {
+  var self = this, help = 'position:absolute;display:none;z-index:10;font:12px sans-serif;';
   this.el = el;
   this.id = el.id;
   this.uid = ++uid;
   if (getComputedStyle(el).position === 'static') el.style.position = 'relative';
-  this.tip = helper(el, 'pv-tip', 'pointer-events:none;padding:2px 5px;border:1px solid #808080;white-space:pre;' +
-    'font:12px sans-serif;color:#000');
-  this.error = helper(el, 'pv-error', 'left:8px;top:8px;font:12px sans-serif;color:#A00000');
-  this.menu = null;
+  this.tip = div('pv-tip', help + 'pointer-events:none;padding:2px 5px;border:1px solid #808080;white-space:pre;color:#000', el);
+  this.error = div('pv-error', help + 'left:8px;top:8px;color:#A00000', el);
   this.read();
   this.bind();
   this.redraw();
+  // A size in percent follows the container.
+  if ((this.width.percent || this.height.percent) && typeof ResizeObserver === 'function') {
+    new ResizeObserver(function () {
+      var size = self.size();
+      if (size.join() !== self.drawn) self.redraw();
+    }).observe(el);
+  }
 }
 
 // Takes everything from the element again and resets the view.
 Chart.prototype.read = function () {
-  var ds = this.el.dataset;
+  var ds = this.el.dataset, contents = readContents(ds.contents);
   this.style = parseStyle(ds.style);
-  var contents = readContents(ds.contents);
   this.doc = contents.doc;
   this.fault = contents.error;
   if (this.fault) console.warn('Plotvane: chart "' + this.id + '": the content document could not be read: ' + this.fault);
-  this.chartClass = this.style.chartClass || 'BAR CHART';
   this.events = parseEvents(ds.events);
   this.mayScript = decodePercent(ds.mayscript).trim() !== '';
   this.menuText = decodePercent(ds.menu);
@@ -1050,48 +943,42 @@ Chart.prototype.read = function () {
   this.hasMenu = decodePercent(ds.hasmenu).trim().toLowerCase() !== 'false';
   this.width = parseSize(ds.width, 400);
   this.height = parseSize(ds.height, 300);
-  this.state = { row: this.clampRow(parseIndex(ds.row)), col: this.clampCol(parseIndex(ds.col)), view: 'chart',
-    rotated: false, threeD: !!this.style.styles.bIs3D };
+  this.state = { row: this.clamp(parseIndex(ds.row), this.doc.rows.length), col: this.clamp(parseIndex(ds.col), colCount(this.doc)),
+    view: 'chart', rotated: false, threeD: !!this.style.styles.bIs3D };
 };
-Chart.prototype.clampRow = function (r) { return r >= 0 && r < this.doc.rows.length ? r : -1; };
-Chart.prototype.clampCol = function (c) { return c >= 0 && c < colCount(this.doc) ? c : -1; };
+Chart.prototype.clamp = function (i, count) { return i >= 0 && i < count ? i : -1; };
 
+// A percentage is left to the page's layout and measured; an auto height gives the default.
 Chart.prototype.size = function () {
-  var parent = this.el.parentElement || document.body;
-  var measure = function (spec, total, fallback) {
-    if (!spec.percent) return spec.value;
-    return total > 0 ? Math.max(1, Math.round(total * spec.value / 100)) : fallback;
-  };
-  return [measure(this.width, parent.clientWidth, 400), measure(this.height, parent.clientHeight, 300)];
+  var el = this.el, w = this.width, h = this.height;
+  el.style.width = w.value + (w.percent ? '%' : 'px');
+  el.style.height = h.value + (h.percent ? '%' : 'px');
+  return [w.percent ? el.clientWidth || 400 : w.value, h.percent ? el.clientHeight || 300 : h.value];
 };
 
 Chart.prototype.redraw = function () {
-  var el = this.el, s = this.state, size = this.size(), tree;
-  el.style.width = size[0] + 'px';
-  el.style.height = size[1] + 'px';
+  var el = this.el, s = this.state, size = this.size(), tree, model = { chartClass: this.style.chartClass, style: this.style,
+    doc: this.doc, width: size[0], height: size[1], row: s.row, col: s.col, rotated: s.rotated, threeD: s.threeD, view: s.view, uid: this.uid };
   try {
-    tree = renderChart({ chartClass: this.chartClass, style: this.style, doc: this.doc, width: size[0], height: size[1],
-      row: s.row, col: s.col, rotated: s.rotated, threeD: s.threeD, view: s.view, uid: this.uid });
+    tree = renderChart(model);
   } catch (e) {
     console.warn('Plotvane: chart "' + this.id + '" could not be drawn: ' + (e && e.message));
     this.fault = this.fault || 'drawing failed';
-    tree = renderChart({ chartClass: 'BAR CHART', doc: emptyDocument(), width: size[0], height: size[1], uid: this.uid });
+    tree = renderChart({ width: size[0], height: size[1], uid: this.uid });
   }
   var svg = materialise(tree), old = el.querySelector('svg.pv-svg');
   if (old) el.replaceChild(svg, old); else el.insertBefore(svg, el.firstChild);
+  this.drawn = size.join();
   this.error.textContent = this.fault ? 'The chart data could not be read.' : '';
   this.error.style.display = this.fault ? 'block' : 'none';
-  this.hideTip();
-  el.setAttribute('data-pv-selected-row', s.row < 0 ? '' : String(s.row));
-  el.setAttribute('data-pv-selected-col', s.col < 0 ? '' : String(s.col));
-  el.setAttribute('data-pv-view', s.view);
-  el.setAttribute('data-pv-rotated', String(s.rotated));
-  el.setAttribute('data-pv-3d', String(s.threeD));
-  el.setAttribute('data-pv-ready', '1');
+  this.tip.style.display = 'none';
+  var states = { 'selected-row': s.row < 0 ? '' : s.row, 'selected-col': s.col < 0 ? '' : s.col, view: s.view,
+    rotated: s.rotated, '3d': s.threeD, ready: 1 };
+  for (var k in states) el.setAttribute('data-pv-' + k, String(states[k]));
 };
 
 Chart.prototype.select = function (row, col) {
-  var r = this.clampRow(row == null ? -1 : Number(row)), c = this.clampCol(col == null ? -1 : Number(col));
+  var r = this.clamp(row == null ? -1 : +row, this.doc.rows.length), c = this.clamp(col == null ? -1 : +col, colCount(this.doc));
   if (r === this.state.row && c === this.state.col) return;
   this.state.row = r;
   this.state.col = c;
@@ -1100,223 +987,168 @@ Chart.prototype.select = function (row, col) {
 };
 
 Chart.prototype.action = function (name) {
-  var upper = String(name == null ? '' : name).trim().toUpperCase();
-  if (upper === 'REFRESH') {
-    this.read();
-    this.redraw();
-    return;
-  }
-  var next = applyAction(this.state, upper, this.doc.rows.length);
-  if (!next) { console.warn('Plotvane: unknown chart action "' + name + '"'); return; }
-  var moved = next.row !== this.state.row;
-  this.state = next;
+  var upper = str(name).trim().toUpperCase(), next = applyAction(this.state, upper, this.doc.rows.length);
+  if (upper === 'REFRESH') this.read();
+  else if (!next) return console.warn('Plotvane: unknown chart action "' + name + '"');
+  var moved = next && next.row !== this.state.row;
+  if (next) this.state = next;
   this.redraw();
   if (moved) this.fire('OnSelect', next.row, next.col);
 };
 
-// The author's handlers: a page function named after the chart and the event, and a document
-// shown in a frame.
+// The author's handlers: a page function named after the chart and event; a document in a frame.
 Chart.prototype.fire = function (name, row, col) {
-  var ev = this.events[name];
+  var ev = this.events[name], fn = window[this.id + '_' + name];
   if (!ev) return;
-  var value = cellText(this.doc, row, col);
-  if (ev.script && this.mayScript) {
-    var fn = window[this.id + '_' + name];
-    if (typeof fn === 'function') {
-      try { fn.call(this.el, row, col, value); } catch (e) { console.error('Plotvane: ' + this.id + '_' + name + ' failed:', e); }
-    }
+  if (ev.script && this.mayScript && typeof fn === 'function') {
+    try { fn.call(this.el, row, col, cellText(this.doc, row, col)); } catch (e) { console.error('Plotvane: ' + this.id + '_' + name + ' failed:', e); }
   }
   if (ev.checked && ev.url) window.open(eventUrl(ev.url, row, col), ev.target || '_self');
 };
 
-Chart.prototype.markAt = function (target) {
-  var m = target && target.closest ? target.closest(MARKS) : null;
-  return m && this.el.contains(m) ? m : null;
-};
-
-Chart.prototype.showTip = function (m, ev) {
-  var row = Number(m.getAttribute('data-row')), col = Number(m.getAttribute('data-col'));
-  this.tip.textContent = this.doc.rows[row] + ', ' + colLabel(this.doc, col) + ': ' + cellText(this.doc, row, col);
-  this.tip.style.background = this.style.styles.TagColor;
-  var box = this.el.getBoundingClientRect();
-  this.tip.style.left = Math.round(ev.clientX - box.left + 12) + 'px';
-  this.tip.style.top = Math.round(ev.clientY - box.top + 12) + 'px';
-  this.tip.style.display = 'block';
-};
-Chart.prototype.hideTip = function () { this.tip.style.display = 'none'; };
-
 Chart.prototype.bind = function () {
-  var self = this, el = this.el, onDown = function () { return self.style.styles.tipStyle === 1; };
+  var self = this, el = this.el, tip = this.tip;
+  var markAt = function (ev) {
+    var m = ev.target && ev.target.closest ? ev.target.closest(MARKS) : null;
+    return m && el.contains(m) && !(self.menu && self.menu.contains(m)) ? [m, +m.getAttribute('data-row'), +m.getAttribute('data-col')] : null;
+  };
+  var showTip = function (m, ev) {
+    var box = el.getBoundingClientRect(), doc = self.doc;
+    tip.textContent = str(doc.rows[m[1]]) + ', ' + colLabel(doc, m[2]) + ': ' + cellText(doc, m[1], m[2]);
+    tip.style.background = self.style.styles.TagColor;
+    tip.style.left = Math.round(ev.clientX - box.left + 12) + 'px';
+    tip.style.top = Math.round(ev.clientY - box.top + 12) + 'px';
+    tip.style.display = 'block';
+  };
+  var onDown = function () { return self.style.styles.tipStyle === 1; };
   el.addEventListener('mousemove', function (ev) {
-    var m = self.markAt(ev.target);
-    if (!m) self.hideTip();
-    else if (!onDown() || self.tip.style.display !== 'none') self.showTip(m, ev);
+    var m = markAt(ev);
+    if (!m) tip.style.display = 'none';
+    else if (!onDown() || tip.style.display !== 'none') showTip(m, ev);
   });
-  el.addEventListener('mouseleave', function () { self.hideTip(); });
+  el.addEventListener('mouseleave', function () { tip.style.display = 'none'; });
   el.addEventListener('mousedown', function (ev) {
-    var m = self.markAt(ev.target);
-    if (m && onDown() && ev.button === 0) self.showTip(m, ev);
+    var m = markAt(ev);
+    if (m && onDown() && ev.button === 0) showTip(m, ev);
   });
   el.addEventListener('click', function (ev) {
-    var m = self.markAt(ev.target);
-    if (!m || (self.menu && self.menu.contains(ev.target))) return;
-    var row = Number(m.getAttribute('data-row')), col = Number(m.getAttribute('data-col'));
-    self.select(row, col);
-    self.fire('OnClick', row, col);
+    var m = markAt(ev);
+    if (!m) return;
+    self.select(m[1], m[2]);
+    self.fire('OnClick', m[1], m[2]);
   });
   el.addEventListener('contextmenu', function (ev) {
-    var items = self.menuItems();
-    if (!items.length) return;
+    var items = !self.hasMenu || !self.style.styles.HasPopupMenu ? [] : self.useMenu ? parseMenu(self.menuText) : builtinMenu();
+    if (!items.length || (self.menu && self.menu.contains(ev.target))) return;
     ev.preventDefault();
     var box = el.getBoundingClientRect();
     self.openMenu(items, ev.clientX - box.left, ev.clientY - box.top);
   });
 };
 
-Chart.prototype.menuItems = function () {
-  if (!this.hasMenu || !this.style.styles.HasPopupMenu) return [];
-  return this.useMenu ? parseMenu(this.menuText) : builtinMenu();
-};
-
 Chart.prototype.openMenu = function (items, x, y) {
-  var self = this;
+  var self = this, menu;
   this.closeMenu();
-  var menu = this.menu = buildMenu(items, function (item) { self.closeMenu(); self.run(item); });
-  menu.style.cssText += ';position:absolute;z-index:20;left:' + Math.round(x) + 'px;top:' + Math.round(y) + 'px';
-  this.el.appendChild(menu);
-  this.onKey = function (ev) {
-    if (ev.key === 'Escape') self.closeMenu();
-    else if (ev.key === 'ArrowDown' || ev.key === 'ArrowUp') {
-      var list = Array.prototype.filter.call(menu.querySelectorAll('.pv-menu-item'), function (e) { return e.offsetParent; });
-      var i = list.indexOf(document.activeElement) + (ev.key === 'ArrowDown' ? 1 : -1);
-      if (list.length) list[(i + list.length) % list.length].focus();
-      ev.preventDefault();
-    } else if (ev.key === 'Enter' && menu.contains(document.activeElement)) {
-      document.activeElement.click();
-      ev.preventDefault();
+  menu = this.menu = buildMenu(items, function (item) {
+    self.closeMenu();
+    // A script item runs with `this` the chart; its errors are the author's and only logged.
+    if (item.kind === 'builtin') self.action(item.action);
+    else if (item.kind === 'script' && item.script.trim()) {
+      try { new Function(item.script).call(self); } catch (e) { console.error('Plotvane: menu item "' + item.caption + '" failed:', e); }
     }
+  });
+  menu.style.left = Math.round(x) + 'px';
+  menu.style.top = Math.round(y) + 'px';
+  menu.style.zIndex = 20;
+  this.el.appendChild(menu);
+  // Escape closes; Enter, or Space, chooses the item with the focus, which the arrows move.
+  this.onKey = function (ev) {
+    var list = [].filter.call(menu.querySelectorAll('.pv-menu-item'), function (e) { return e.offsetParent; });
+    var i = list.indexOf(document.activeElement), step = { ArrowDown: 1, ArrowUp: -1 }[ev.key];
+    if (ev.key === 'Escape') self.closeMenu();
+    else if (step && list.length) list[(i + step + list.length) % list.length].focus();
+    else if (/^(Enter| )$/.test(ev.key) && i >= 0) list[i].click();
+    else return;
+    ev.preventDefault();
   };
   this.onOutside = function (ev) { if (!menu.contains(ev.target)) self.closeMenu(); };
   document.addEventListener('keydown', this.onKey, true);
   document.addEventListener('mousedown', this.onOutside, true);
-  var first = menu.querySelector('.pv-menu-item');
-  if (first) first.focus();
+  if (menu.firstChild) menu.firstChild.focus();
 };
 
 Chart.prototype.closeMenu = function () {
   if (!this.menu) return;
   document.removeEventListener('keydown', this.onKey, true);
   document.removeEventListener('mousedown', this.onOutside, true);
-  if (this.menu.parentNode) this.menu.parentNode.removeChild(this.menu);
+  this.el.removeChild(this.menu);
   this.menu = null;
 };
 
-// A script item runs with `this` the chart; its errors are the author's and only logged.
-Chart.prototype.run = function (item) {
-  if (item.kind === 'builtin') this.action(item.action);
-  else if (item.kind === 'script' && item.script.trim()) {
-    try { new Function(item.script).call(this); } catch (e) { console.error('Plotvane: menu script "' + item.caption + '" failed:', e); }
-  }
-};
-
-var MENU_CSS = 'background:#FFF;color:#000;border:1px solid #808080;box-shadow:2px 2px 4px rgba(0,0,0,.3);' +
-  'padding:2px 0;min-width:120px;font:12px sans-serif;white-space:nowrap';
-
 function buildMenu(items, choose) {
-  var menu = document.createElement('div');
-  menu.className = 'pv-menu';
+  var menu = div('pv-menu', 'position:absolute;background:#FFF;color:#000;border:1px solid #808080;padding:2px 0;' +
+    'min-width:120px;font:12px sans-serif;white-space:nowrap;box-shadow:2px 2px 4px rgba(0,0,0,.3)');
   menu.setAttribute('role', 'menu');
-  menu.style.cssText = MENU_CSS;
   items.forEach(function (item) {
-    var e = document.createElement('div');
     if (item.kind === 'separator') {
-      e.className = 'pv-menu-separator';
-      e.setAttribute('role', 'separator');
-      e.style.cssText = 'border-top:1px solid #C0C0C0;margin:3px 0';
-      menu.appendChild(e);
-      return;
+      return div('pv-menu-separator', 'border-top:1px solid #C0C0C0;margin:3px 0', menu).setAttribute('role', 'separator');
     }
-    e.className = 'pv-menu-item';
+    var e = div('pv-menu-item', 'padding:3px 16px;cursor:default;position:relative', menu), sub = null;
     e.setAttribute('role', 'menuitem');
     e.tabIndex = -1;
-    e.style.cssText = 'padding:3px 16px;cursor:default;position:relative';
     e.appendChild(document.createTextNode(item.caption));
-    e.addEventListener('mouseenter', function () { e.style.background = '#DDE6F5'; e.focus(); });
-    e.addEventListener('mouseleave', function () { e.style.background = ''; });
     if (item.kind === 'menu') {
       e.className += ' pv-has-submenu';
-      e.setAttribute('aria-haspopup', 'true');
-      var sub = buildMenu(item.items || [], choose);
-      sub.style.cssText += ';position:absolute;left:100%;top:-3px;display:none';
-      e.appendChild(sub);
-      var show = function (on) { sub.style.display = on ? 'block' : 'none'; };
-      e.addEventListener('mouseenter', function () { show(true); });
-      e.addEventListener('mouseleave', function () { show(false); });
-      e.addEventListener('click', function (ev) { if (!sub.contains(ev.target)) show(sub.style.display === 'none'); ev.stopPropagation(); });
-    } else {
-      e.addEventListener('click', function (ev) { ev.stopPropagation(); choose(item); });
+      sub = e.appendChild(buildMenu(item.items, choose));
+      sub.style.cssText += ';left:100%;top:-3px;display:none';
     }
-    menu.appendChild(e);
+    var hover = function (on) {
+      e.style.background = on ? '#DDE6F5' : '';
+      if (sub) sub.style.display = on ? 'block' : 'none';
+      if (on) e.focus();
+    };
+    e.addEventListener('mouseenter', function () { hover(true); });
+    e.addEventListener('mouseleave', function () { hover(false); });
+    e.addEventListener('click', function (ev) {
+      ev.stopPropagation();
+      if (!sub) choose(item);
+      else if (!sub.contains(ev.target)) hover(sub.style.display === 'none');
+    });
   });
   return menu;
 }
 
-var charts = [];
-
 function setUp(el) {
   for (var i = 0; i < charts.length; i++) if (charts[i].el === el) return charts[i];
-  var chart;
   try {
-    chart = new Chart(el);
+    charts.push(new Chart(el));
+    return charts[charts.length - 1];
   } catch (e) {
     console.warn('Plotvane: chart "' + el.id + '" could not be set up: ' + (e && e.message));
     return null;
   }
-  charts.push(chart);
-  return chart;
 }
 
 var api = {
-  init: function () {
-    if (typeof document === 'undefined') return;
-    Array.prototype.forEach.call(document.querySelectorAll('.pv-chart'), setUp);
-    if (!api.resizing && typeof window !== 'undefined') {
-      api.resizing = true;
-      var redrawPercent = function () {
-        charts.forEach(function (c) { if (c.width.percent || c.height.percent) c.redraw(); });
-      };
-      if (typeof ResizeObserver === 'function') {
-        var seen = [];
-        api.observer = new ResizeObserver(redrawPercent);
-        api.observe = function (c) {
-          var p = c.el.parentElement;
-          if (p && seen.indexOf(p) < 0 && (c.width.percent || c.height.percent)) { seen.push(p); api.observer.observe(p); }
-        };
-      }
-      window.addEventListener('resize', redrawPercent);
-    }
-    if (api.observe) charts.forEach(api.observe);
-  },
+  init: function () { Array.prototype.forEach.call(document.querySelectorAll('.pv-chart'), setUp); },
   get: function (id) {
-    id = String(id);
-    for (var i = 0; i < charts.length; i++) if (charts[i].id === id) return charts[i];
-    var el = typeof document !== 'undefined' ? document.getElementById(id) : null;
+    for (var i = 0; i < charts.length; i++) if (charts[i].id === str(id)) return charts[i];
+    var el = document.getElementById(str(id));
     return el && el.classList.contains('pv-chart') ? setUp(el) : null;
   },
   buttonClicked: function (button) {
-    var id = decodePercent(button && button.getAttribute('data-chart')), action = decodePercent(button && button.getAttribute('data-action'));
-    var chart = api.get(id);
-    if (!chart) { console.warn('Plotvane: the button "' + (button && button.id) + '" names no chart on this page: "' + id + '"'); return; }
-    chart.action(action);
-  },
-  actions: ACTIONS
+    var id = decodePercent(button.getAttribute('data-chart')), chart = api.get(id);
+    if (chart) chart.action(decodePercent(button.getAttribute('data-action')));
+    else console.warn('Plotvane: the button "' + button.id + '" names no chart on this page: "' + id + '"');
+  }
 };
 
 if (typeof module === 'object' && module.exports) {
   module.exports = internals;
 } else if (typeof window !== 'undefined') {
-  var existing = window.Plotvane || (window.Plotvane = api);
-  existing.init();
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', function () { existing.init(); });
+  // Every chart brings its own script tag: the first copy loaded serves them all.
+  var plotvane = window.Plotvane && window.Plotvane.init ? window.Plotvane : (window.Plotvane = api);
+  plotvane.init();
+  document.addEventListener('DOMContentLoaded', function () { plotvane.init(); });
 }
 })();

@@ -1,0 +1,117 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { pv, SALES } = require('./helpers.js');
+
+test('percent-decoding reads bytes as windows-1252 and leaves everything else alone', () => {
+  const cases = [
+    ['%3Cxml%3E', '<xml>'],
+    ['%5Fblank', '_blank'],
+    ['Caf%E9%20%80%20%99', 'Caf\u00e9 \u20ac \u2122'],
+    ['%81%8D%9D', '\u0081\u008d\u009d'],
+    ['100%', '100%'],
+    ['%zz%4', '%zz%4'],
+    ['a+b', 'a+b'],
+    [undefined, ''],
+  ];
+  for (const [input, expected] of cases) assert.equal(pv.decodePercent(input), expected, String(input));
+});
+
+test('decimals are read as the engine reads them', () => {
+  const cases = [['10', 10], [' -2.5\t', -2.5], ['+.5', 0.5], ['5.', 5], ['1e3', 1000], ['1e', null], ['', null],
+    ['x', null], ['1,000', null], ['0x10', null], ['1e999', null], ['\n1', null]];
+  for (const [input, expected] of cases) assert.equal(pv.parseDecimal(input), expected, JSON.stringify(input));
+});
+
+test('a content document gives its labels, titles and values row by row', () => {
+  const doc = pv.parseContents(SALES);
+  assert.deepEqual(doc, { rowTitle: 'Region', colTitle: 'Quarter', dataTitle: 'Sales', rows: ['North', 'South'],
+    cols: ['Q1', 'Q2'], values: ['10', '20', '5', '15'] });
+  assert.equal(pv.cellText(doc, 1, 0), '5');
+  assert.equal(pv.cellText(doc, 2, 0), '');
+});
+
+test('the reader accepts every form the system writes', () => {
+  const cases = [
+    ['upper case, full closings, sections in any order',
+      '<XML><COLS><COL>1</COL></COLS>\r\n<ROWS>T<ROW>A</ROW></ROWS><DATA><VALUE>2</VALUE></DATA></xml>',
+      { rowTitle: 'T', rows: ['A'], cols: ['1'], values: ['2'] }],
+    ['the empty document', '<xml><cols/><rows/><data/></>', { rows: [], cols: [], values: [] }],
+    ['empty elements and unlabelled columns', '<xml><rows><row/><row/></><cols></><data><value>1</><value>2</><value>3</><value/></></>',
+      { rows: ['', ''], cols: [], values: ['1', '2', '3', ''] }],
+    ['escapes, and an "&" of no escape kept', '<xml><rows>&lt;t&gt;<row>a&amp;b&tab;&quot;c&apos; &x;</></><cols/><data/></>',
+      { rowTitle: '<t>', rows: ['a&b\t"c\' &x;'] }],
+    ['line breaks around a title are layout', '<xml><rows>\r\nRegions\r\n<row>N</></><cols/><data/></>', { rowTitle: 'Regions' }],
+  ];
+  for (const [name, text, expected] of cases) {
+    const doc = pv.parseContents(text);
+    for (const key of Object.keys(expected)) assert.deepEqual(doc[key], expected[key], name + ': ' + key);
+  }
+  const unlabelled = pv.parseContents(cases[2][1]);
+  assert.equal(pv.colCount(unlabelled), 2);
+});
+
+test('a malformed content document is refused with a reason, never thrown at the caller', () => {
+  const cases = [
+    ['<xml><rows><row>A</></><cols/></>', /lacks/],
+    ['<xml><rows><row>A</><row>B</></><cols/><data/></>junk', /after the document/],
+    ['<doc></>', /does not start/],
+    ['<xml><rows><col>A</></><cols/><data/></>', /does not belong/],
+    ['<xml><rows><row>A<b>c</></></><cols/><data/></>', /holds an element/],
+    ['<xml><rows></cols></><cols/><data/></>', /not open/],
+    ['<xml><rows/><rows/><cols/><data/></>', /twice/],
+    ['<xml><rows x="1"></><cols/><data/></>', /more than a name/],
+    ['<xml><rows', /not closed/],
+    ['<xml><rows><row>A</>oops<row>B</></><cols/><data/></>', /between the elements/],
+  ];
+  for (const [text, reason] of cases) {
+    const result = pv.readContents(text);
+    assert.match(result.error || '', reason, text);
+    assert.deepEqual(result.doc.rows, [], text);
+  }
+  assert.equal(pv.readContents('').error, null);
+  assert.equal(pv.readContents(null).error, null);
+});
+
+test('the readers survive arbitrary input', () => {
+  let seed = 7;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const pieces = ['<', '>', '/', '</>', '<xml>', '<rows>', '<row>', '<value>', '<data/>', '&amp;', '"', '=', ' ', 'a', '\u00ff', '\r\n'];
+  for (let i = 0; i < 500; i++) {
+    let text = '';
+    for (let j = random() * 30; j > 0; j--) text += pieces[Math.floor(random() * pieces.length)];
+    assert.doesNotThrow(() => pv.readContents(text), text);
+    assert.doesNotThrow(() => pv.parseStyle(text), text);
+    assert.doesNotThrow(() => pv.parseMenu(text), text);
+  }
+});
+
+test('the style document sets the members it names, in any case, and keeps the rest', () => {
+  const st = pv.parseStyle('<XML>\r\n<chart class="PIE CHART"/>\r\n' +
+    '<STYLES hasLEGEND="false" BackColor="#00ff00" GridColor="bad" Thickness="99999" tipStyle="1" Unknown="1"/>\r\n' +
+    '<AXIS NAME="yaxis" Title="A &amp;lt; &quot;B&quot;&#10;" scaleMax="50"/>\r\n<AXIS NAME="zAxis" Title="lost"/>\r\n' +
+    '<SERIES INDEX="2" ForeColor="255" markerStyle="4"/><SERIES INDEX="1.5" ForeColor="1"/>\r\n' +
+    '<FONT FontSize=12 FontBold="true"/><ZEXTENT x="0.3"/>\r\n' +
+    '<ROWHEIGHT INDEX="3" VALUE="22"/><COLWIDTH INDEX="0" VALUE="-1"/><FORMAT NAME="tableFormat" Type="0" Pattern="0.0%"/>\r\n</>');
+  assert.equal(st.chartClass, 'PIE CHART');
+  assert.equal(st.styles.HasLegend, false);
+  assert.equal(st.styles.BackColor, '#00FF00');
+  assert.equal(st.styles.GridColor, '#D0D0D0', 'a colour that is no colour keeps the initial one');
+  assert.equal(st.styles.Thickness, 2, 'a 16-bit member keeps its value on overflow');
+  assert.equal(st.styles.tipStyle, 1);
+  assert.equal(st.axes.yAxis.Title, 'A &lt; "B"\n');
+  assert.equal(st.axes.yAxis.scaleMax, 50);
+  assert.equal(st.axes.xAxis.Title, '');
+  assert.deepEqual(st.series[2], { ForeColor: 255, markerStyle: 4 });
+  assert.equal(st.series[1], undefined, 'an index that is no whole number is passed over');
+  assert.deepEqual([st.font.FontSize, st.font.FontBold, st.zExtent.x, st.zExtent.Y], [12, true, 0.3, -0.1]);
+  assert.deepEqual([st.rowHeights, st.colWidths], [{ 3: 22 }, {}]);
+  assert.deepEqual([st.formats.tableFormat.Type, st.formats.tableFormat.Pattern], [0, '0.0%']);
+});
+
+test('a style document that breaks off keeps what came before the break', () => {
+  const st = pv.parseStyle('<XML><STYLES HasLegend="false"/><STYLES HasBorder="true" BackColor="#00');
+  assert.equal(st.styles.HasLegend, false);
+  assert.equal(st.styles.HasBorder, false);
+  assert.equal(pv.parseStyle('').chartClass, null);
+});
