@@ -50,11 +50,24 @@ std::vector<std::string> PageHost::ClassNames() {
     return names;
 }
 
+namespace {
+// A page made by the first insert: enough HTML for a browser to show it in standards mode, in the
+// code page the controls write, titled after the file.
+std::string NewPage(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title;
+    for (char c : name) title += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" + title +
+           "</title>\n</head>\n<body>\n</body>\n</html>\n";
+}
+} // namespace
+
 PageHost::PageHost(std::string path) : path_(std::move(path)) {
     int err = 0;
     if (!TryReadFile(path_, text_, err)) {
         if (err != ENOENT) ThrowFileError(err, "read", path_, "page");
-        text_.clear();
+        text_ = NewPage(path_);
     }
     spans_ = FindSpans(text_, path_);
 }

@@ -69,6 +69,7 @@ TEST_F(Page, EveryByteOfAValueSurvivesThePage) {
 }
 
 TEST_F(Page, DamagedSpansAreErrorsNamingThePageAndLine) {
+    pvtest::WriteFile(page(), "");  // the control alone on line 1
     page::PageHost host(page());
     host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
     host.save();
@@ -109,4 +110,15 @@ TEST_F(Page, AControlThatFailsStopsTheRenderAndNothingIsWritten) {
     EXPECT_THROW(failing.insert({"button", "bad name", std::nullopt, std::nullopt, "", {}}), DtcError);
     EXPECT_EQ(pvtest::ReadFile(page()), saved);
     EXPECT_EQ(pvtest::ListFolder(dir.path()), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
+    page::PageHost host(page("a<b>&c.html"));
+    host.insert({"button", "Go1", std::nullopt, std::nullopt, "", {}});
+    host.save();
+    std::string text = pvtest::ReadFile(page("a<b>&c.html"));
+    EXPECT_EQ(text.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>a&lt;b&gt;&amp;c</title>", 0), 0u)
+        << text;
+    size_t control = text.find("<!--plotvane:control"), body = text.find("<body>"), end = text.find("</body>");
+    EXPECT_TRUE(body < control && control < end) << text;
 }

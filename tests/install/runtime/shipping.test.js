@@ -1,0 +1,20 @@
+// What a web site receives: one small file that fetches nothing from anywhere.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const source = fs.readFileSync(path.join(__dirname, '../../../install/runtime/plotvane.js'), 'latin1');
+
+test('the run-time stays under 60 KB unminified', () => {
+  assert.ok(source.length < 60000, `plotvane.js is ${source.length} bytes`);
+});
+
+test('the run-time names no address but the SVG namespace and loads nothing', () => {
+  const addresses = (source.match(/\b(?:https?:)?\/\/[\w.-]+\.[a-z]{2,}[^\s'"]*/gi) || [])
+    .filter((address) => !address.startsWith('http://www.w3.org/'));
+  assert.deepEqual(addresses, []);
+  for (const loader of ['fetch(', 'XMLHttpRequest', 'importScripts', 'import(', '.src =', 'sendBeacon', 'WebSocket'])
+    assert.ok(!source.includes(loader), `plotvane.js uses ${loader}`);
+});
