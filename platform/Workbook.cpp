@@ -9,6 +9,13 @@
 
 namespace pv {
 
+Worksheet& Workbook::worksheet(int index) {
+    if (index < 1 || index > worksheetCount())
+        throw DtcError(ErrIndexOutOfRange, "Subscript out of range: the workbook has no sheet " + std::to_string(index),
+                       "Workbook");
+    return sheetAt(index - 1);
+}
+
 Worksheet& Workbook::worksheet(std::string_view name) {
     for (int i = 1; i <= worksheetCount(); ++i)
         if (EqualsNoCase(worksheet(i).name(), name)) return worksheet(i);

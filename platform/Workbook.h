@@ -26,13 +26,15 @@ public:
     virtual ~Workbook() = default;
     virtual int worksheetCount() const = 0;
     // index from 1; throws DtcError ErrIndexOutOfRange outside 1 to worksheetCount().
-    virtual Worksheet& worksheet(int index) = 0;
+    Worksheet& worksheet(int index);
     // A sheet named exactly so (letter case aside); throws DtcError when there is none.
     Worksheet& worksheet(std::string_view name);
     // Failures are ignored; the workbook is unusable afterwards.
     virtual void close() noexcept = 0;
 
 protected:
+    // index from 0, already checked.
+    virtual Worksheet& sheetAt(int index) = 0;
     const std::string& path() const { return path_; }
     explicit Workbook(std::string path) : path_(std::move(path)) {}
 

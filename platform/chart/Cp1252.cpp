@@ -2,8 +2,7 @@
 
 namespace pv::chart {
 
-namespace {
-void appendUtf8(std::string& out, unsigned code) {
+void AppendUtf8(std::string& out, unsigned code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -16,6 +15,7 @@ void appendUtf8(std::string& out, unsigned code) {
     }
 }
 
+namespace {
 // 0x80 to 0x9F differ from Latin-1; the five unassigned codes map to the replacement sign.
 const unsigned high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
@@ -37,7 +37,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
         auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 && c != '\t')
             continue;  // control characters draw as nothing
-        appendUtf8(out, c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
+        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);
     }
     return out;
 }

@@ -8,6 +8,8 @@
 namespace pv::chart {
 
 std::string Cp1252ToUtf8(std::string_view text);
+// Appends one character, given by its code (below 0x10000), in UTF-8.
+void AppendUtf8(std::string& out, unsigned code);
 // Characters the code page lacks become "?"; bytes that are not UTF-8 are kept as they are.
 std::string Utf8ToCp1252(std::string_view text);
 

@@ -243,12 +243,7 @@ public:
     }
 
     int worksheetCount() const override { return static_cast<int>(sheets_.size()); }
-    Worksheet& worksheet(int index) override {
-        if (index < 1 || index > worksheetCount())
-            throw DtcError(ErrIndexOutOfRange, "Subscript out of range: the workbook has no sheet " + std::to_string(index),
-                           "Workbook");
-        return *sheets_[index - 1];
-    }
+    Worksheet& sheetAt(int index) override { return *sheets_[static_cast<std::size_t>(index)]; }
     void close() noexcept override {}
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/workbook/XlsxParts.h"
 
+#include "platform/chart/Cp1252.h"
 #include "platform/workbook/CellText.h"
 
 #include <pugixml.hpp>
@@ -109,16 +110,7 @@ std::string DecodeEscapes(const std::string& text) {
         unsigned code = 0;
         if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
             std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16).ptr == text.data() + i + 6) {
-            if (code < 0x80) {
-                out += static_cast<char>(code);
-            } else if (code < 0x800) {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
+            chart::AppendUtf8(out, code);
             i += 6;
         } else {
             out += text[i];

@@ -30,7 +30,7 @@ class FakeBook : public pv::Workbook {
 public:
     FakeBook() : pv::Workbook("fake.xlsx") {}
     int worksheetCount() const override { return 1; }
-    pv::Worksheet& worksheet(int) override { return sheet; }
+    pv::Worksheet& sheetAt(int) override { return sheet; }
     void close() noexcept override { closed = true; }
     FakeSheet sheet;
     bool closed = false;
