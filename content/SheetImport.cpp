@@ -1,11 +1,11 @@
 #include "content/SheetImport.h"
 
 #include "engine/DtcError.h"
+#include "engine/MiscModule.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ServiceSlot.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
 
 namespace pv::content {
 
@@ -23,36 +23,12 @@ std::string WithoutDollars(std::string_view address) {
     return text;
 }
 
-// Blanks, a sign, digits with at most one point, an exponent, blanks.
-bool ReadsAsNumber(std::string_view text) {
-    std::size_t i = 0, n = text.size();
-    auto blank = [&](std::size_t k) { return k < n && (text[k] == ' ' || text[k] == '\t'); };
-    auto digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-    while (blank(i)) ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    int digits = 0;
-    while (digit(i)) ++i, ++digits;
-    if (i < n && text[i] == '.') {
-        ++i;
-        while (digit(i)) ++i, ++digits;
-    }
-    if (!digits) return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-        if (!digit(i)) return false;
-        while (digit(i)) ++i;
-    }
-    while (blank(i)) ++i;
-    return i == n;
-}
-
 } // namespace
 
 std::size_t pvxlsGFD(std::string_view address) {
     std::string text = WithoutDollars(address);
-    for (std::size_t p = 1; p + 1 <= text.size(); ++p)
-        if (p < text.size() && ReadsAsNumber(std::string_view(text).substr(p))) return p;
+    for (std::size_t p = 1; p < text.size(); ++p)
+        if (MiscModule::ParseDecimal(std::string_view(text).substr(p))) return p;
     return text.size();
 }
 
@@ -73,11 +49,11 @@ int pvxlsGetColIndex(std::string_view address) {
 
 int pvxlsGetRowIndex(std::string_view address) {
     std::string text = WithoutDollars(address);
-    std::string rowText = text.substr(pvxlsGFD(address));
-    if (!ReadsAsNumber(rowText))
+    std::optional<double> row = MiscModule::ParseDecimal(std::string_view(text).substr(pvxlsGFD(address)));
+    if (!row)
         throw DtcError(ErrTypeMismatch, "Type mismatch: cell address \"" + std::string(address) + "\" has no row number",
                        Source);
-    double value = std::nearbyint(std::strtod(rowText.c_str(), nullptr));  // halves to even
+    double value = MiscModule::RoundHalfEven(*row);
     if (!(value >= -32768 && value <= 32767))
         throw DtcError(ErrOverflow, "Overflow: the row of cell address \"" + std::string(address) + "\" is too large",
                        Source);

@@ -44,14 +44,6 @@ void ThrowUnreadable(const std::string& path, const std::string& why) {
     throw DtcError(ErrBadFileFormat, path + " is not a readable workbook: " + why, "Workbook");
 }
 
-void CheckCellAddress(int row, int column) {
-    if (row < 1 || column < 1)
-        throw DtcError(ErrInvalidArgument,
-                       "Cannot read the cell at row " + std::to_string(row) + ", column " + std::to_string(column) +
-                           ": rows and columns count from 1",
-                       "Workbook");
-}
-
 } // namespace workbook
 
 } // namespace pv

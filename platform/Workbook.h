@@ -42,7 +42,7 @@ private:
     std::string path_;
 };
 
-// Throws DtcError: ErrFileNotFound, ErrPathFileAccess for a file that is not a workbook or is
+// Throws DtcError: ErrFileNotFound, or ErrBadFileFormat for a file that is not a workbook or is
 // damaged (the description names the file and the problem).
 std::unique_ptr<Workbook> OpenWorkbook(const std::string& path);
 

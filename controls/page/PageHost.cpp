@@ -56,8 +56,7 @@ namespace {
 std::string NewPage(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    std::string title;
-    for (char c : name) title += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    std::string title = EscapeEach(name, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" + title +
            "</title>\n</head>\n<body>\n</body>\n</html>\n";
 }

@@ -11,7 +11,4 @@ std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path);
 // The error for a file that is not a workbook or is damaged: "PATH is not a readable workbook: WHY".
 [[noreturn]] void ThrowUnreadable(const std::string& path, const std::string& why);
 
-// Throws the error for a row or column below 1.
-void CheckCellAddress(int row, int column);
-
 } // namespace pv::workbook

@@ -206,21 +206,6 @@ std::string ReadInChild(const std::string& path) {
     return message;
 }
 
-class MemoryWorksheet : public Worksheet {
-public:
-    explicit MemoryWorksheet(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const override { return name_; }
-    std::string cellText(int row, int column) override {
-        CheckCellAddress(row, column);
-        auto found = cells.find(CellKey(row, column));
-        return found == cells.end() ? std::string() : found->second;
-    }
-    std::unordered_map<std::uint64_t, std::string> cells;
-
-private:
-    std::string name_;
-};
-
 class XlsWorkbook : public Workbook {
 public:
     explicit XlsWorkbook(const std::string& path) : Workbook(path) {
@@ -230,12 +215,13 @@ public:
             if (message.number() != 0) ThrowUnreadable(path, message.text());
             std::uint32_t count = message.number();
             for (std::uint32_t i = 0; i < count; ++i) {
-                auto sheet = std::make_unique<MemoryWorksheet>(message.text());
+                std::string name = message.text();
+                SheetCells cells;
                 for (std::uint32_t row; (row = message.number()) != 0;) {
                     std::uint32_t column = message.number();
-                    sheet->cells[CellKey(static_cast<int>(row), static_cast<int>(column))] = message.text();
+                    cells[CellKey(static_cast<int>(row), static_cast<int>(column))] = {CellValue::Value, message.text()};
                 }
-                sheets_.push_back(std::move(sheet));
+                sheets_.push_back(std::make_unique<CellsWorksheet>(std::move(name), std::move(cells)));
             }
         } catch (const PartError& e) {
             ThrowUnreadable(path, e.what());
@@ -247,7 +233,7 @@ public:
     void close() noexcept override {}
 
 private:
-    std::vector<std::unique_ptr<MemoryWorksheet>> sheets_;
+    std::vector<std::unique_ptr<CellsWorksheet>> sheets_;
 };
 
 } // namespace

@@ -123,7 +123,7 @@ std::string DecodeEscapes(const std::string& text) {
 std::string StringItemText(const pugi::xml_node& item) {
     std::string text = Child(item, "t").text().get();
     EachChild(item, "r", [&](const pugi::xml_node& run) { text += Child(run, "t").text().get(); });
-    return DecodeEscapes(text);
+    return chart::Utf8ToCp1252(DecodeEscapes(text));
 }
 
 std::vector<std::string> ReadSharedStrings(const PartReader& read, const std::string& part) {
@@ -190,18 +190,18 @@ CellValue ReadCell(const pugi::xml_node& cell, const WorkbookParts& book, const 
         int index = ToInt(value.c_str(), -1);
         if (index < 0 || static_cast<std::size_t>(index) >= book.sharedStrings.size())
             throw PartError("cell " + where + " refers to shared string " + value + ", which does not exist");
-        return {CellValue::Text, book.sharedStrings[static_cast<std::size_t>(index)]};
+        return {CellValue::Value, book.sharedStrings[static_cast<std::size_t>(index)]};
     }
-    if (type == "inlineStr") return {CellValue::Text, StringItemText(Child(cell, "is"))};
-    if (type == "str") return {CellValue::Text, DecodeEscapes(value)};
+    if (type == "inlineStr") return {CellValue::Value, StringItemText(Child(cell, "is"))};
+    if (type == "str") return {CellValue::Value, chart::Utf8ToCp1252(DecodeEscapes(value))};
     if (type == "b") return {CellValue::Value, value == "1" || value == "true" ? "True" : "False"};
-    if (type == "e") return {CellValue::Error, value};
+    if (type == "e") return {CellValue::Error, chart::Utf8ToCp1252(value)};
     if (type == "d") return {CellValue::Value, IsoDateText(value)};
     double number = 0;
     const char* begin = value.c_str();
     const char* end = begin + value.size();
     if (value.empty()) return {CellValue::Value, ""};
-    if (std::from_chars(begin, end, number).ptr != end) return {CellValue::Text, value};
+    if (std::from_chars(begin, end, number).ptr != end) return {CellValue::Value, chart::Utf8ToCp1252(value)};
     int style = ToInt(Attribute(cell, "s").value(), 0);
     if (style >= 0 && static_cast<std::size_t>(style) < book.dateStyles.size() && book.dateStyles[static_cast<std::size_t>(style)])
         if (auto date = DateText(number + (book.date1904 ? 1462 : 0))) return {CellValue::Value, *date};
@@ -209,16 +209,6 @@ CellValue ReadCell(const pugi::xml_node& cell, const WorkbookParts& book, const 
 }
 
 } // namespace
-
-std::uint64_t CellKey(int row, int column) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(column);
-}
-
-std::string CellName(int row, int column) {
-    std::string letters;
-    for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row);
-}
 
 bool IsDateFormat(int id, const std::string& code) {
     if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58)) return true;
@@ -269,7 +259,7 @@ WorkbookParts ReadWorkbookParts(const PartReader& read) {
         auto target = targets.find(Attribute(sheet, "id").value());
         if (target == targets.end())
             throw PartError(std::string("sheet \"") + sheet.attribute("name").value() + "\" has no part");
-        book.sheets.push_back({sheet.attribute("name").value(), target->second});
+        book.sheets.push_back({chart::Utf8ToCp1252(sheet.attribute("name").value()), target->second});
     });
     book.sharedStrings = ReadSharedStrings(read, stringsPart);
     book.dateStyles = ReadDateStyles(read, stylesPart);
@@ -291,7 +281,7 @@ SheetCells ReadSheetCells(const PartReader& read, const std::string& part, const
             column = cellColumn;
             if (cellRow < 1 || cellRow > MaxRows || cellColumn > MaxColumns) return;
             CellValue value = ReadCell(cell, book, CellName(cellRow, cellColumn));
-            if (value.kind != CellValue::Value || !value.text.empty()) cells[CellKey(cellRow, cellColumn)] = std::move(value);
+            if (value.kind == CellValue::Error || !value.text.empty()) cells[CellKey(cellRow, cellColumn)] = std::move(value);
         });
     });
     return cells;

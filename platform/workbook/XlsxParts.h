@@ -1,14 +1,14 @@
 #pragma once
 // The XML parts of an .xlsx workbook: which sheets it has and where, its shared strings and
 // date styles, and one sheet's cells. Works on parts handed over by name, so it knows nothing of
-// the archive around them.
+// the archive around them. Texts come out in the system's code page.
 
-#include <cstdint>
+#include "platform/workbook/SheetCells.h"
+
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace pv::workbook {
@@ -22,27 +22,16 @@ struct PartError : std::runtime_error {
 };
 
 struct SheetEntry {
-    std::string name;  // UTF-8
+    std::string name;
     std::string part;
 };
 
 struct WorkbookParts {
     std::vector<SheetEntry> sheets;
-    std::vector<std::string> sharedStrings;  // UTF-8
+    std::vector<std::string> sharedStrings;
     std::vector<bool> dateStyles;            // by cell style index: the style shows a date or time
     bool date1904 = false;
 };
-
-struct CellValue {
-    enum Kind { Value, Text, Error } kind = Value;
-    std::string text;  // Value: the final text (number, date, True/False); Text and Error: UTF-8
-};
-
-using SheetCells = std::unordered_map<std::uint64_t, CellValue>;
-
-std::uint64_t CellKey(int row, int column);
-// "C3" for row 3, column 3.
-std::string CellName(int row, int column);
 
 // Throws PartError.
 WorkbookParts ReadWorkbookParts(const PartReader& read);

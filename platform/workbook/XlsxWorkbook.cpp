@@ -1,17 +1,12 @@
 // .xlsx workbooks (Office Open XML parts in a zip archive), read with libzip and pugixml.
 
 #include "engine/DtcError.h"
-#include "engine/TextUtil.h"
-#include "platform/chart/Cp1252.h"
-#include "platform/workbook/CellText.h"
 #include "platform/workbook/WorkbookFormats.h"
 #include "platform/workbook/XlsxParts.h"
 
 #include <zip.h>
 
-#include <charconv>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace pv::workbook {
@@ -20,21 +15,6 @@ namespace {
 
 // Parts bigger than this are refused rather than unpacked: a small archive can claim gigabytes.
 constexpr zip_uint64_t MaxPartSize = 256u << 20;
-
-class XlsxWorkbook;
-
-class XlsxWorksheet : public Worksheet {
-public:
-    XlsxWorksheet(XlsxWorkbook& book, std::string name, std::string part)
-        : book_(book), name_(std::move(name)), part_(std::move(part)) {}
-    const std::string& name() const override { return name_; }
-    std::string cellText(int row, int column) override;
-
-private:
-    XlsxWorkbook& book_;
-    std::string name_, part_;
-    std::optional<SheetCells> cells_;  // read at the first cell asked for
-};
 
 class XlsxWorkbook : public Workbook {
 public:
@@ -50,8 +30,11 @@ public:
         }
         try {
             book_ = guarded([this] { return ReadWorkbookParts(reader()); });
+            // A sheet's part is read at its first cell: listing the sheets reads none.
             for (const auto& sheet : book_.sheets)
-                sheets_.push_back(std::make_unique<XlsxWorksheet>(*this, chart::Utf8ToCp1252(sheet.name), sheet.part));
+                sheets_.push_back(std::make_unique<CellsWorksheet>(sheet.name, [this, part = sheet.part] {
+                    return guarded([&] { return ReadSheetCells(reader(), part, book_); });
+                }));
         } catch (...) {
             close();
             throw;
@@ -64,10 +47,6 @@ public:
     void close() noexcept override {
         if (archive_) zip_discard(archive_);
         archive_ = nullptr;
-    }
-
-    SheetCells readSheet(const std::string& part) {
-        return guarded([&] { return ReadSheetCells(reader(), part, book_); });
     }
 
 private:
@@ -106,24 +85,8 @@ private:
 
     zip_t* archive_ = nullptr;
     WorkbookParts book_;
-    std::vector<std::unique_ptr<XlsxWorksheet>> sheets_;
-
-    friend class XlsxWorksheet;
+    std::vector<std::unique_ptr<CellsWorksheet>> sheets_;
 };
-
-std::string XlsxWorksheet::cellText(int row, int column) {
-    CheckCellAddress(row, column);
-    if (!cells_) cells_ = book_.readSheet(part_);
-    auto found = cells_->find(CellKey(row, column));
-    if (found == cells_->end()) return {};
-    const CellValue& cell = found->second;
-    if (cell.kind == CellValue::Error)
-        throw DtcError(ErrTypeMismatch,
-                       "Type mismatch: cell " + CellName(row, column) + " of sheet \"" + name_ + "\" holds the error value " +
-                           chart::Utf8ToCp1252(cell.text),
-                       "Workbook");
-    return cell.kind == CellValue::Text ? chart::Utf8ToCp1252(cell.text) : cell.text;
-}
 
 } // namespace
 
