@@ -122,7 +122,7 @@ std::string ListSections(const std::string& fileName, const std::string& prefix)
     std::string out;
     bool first = true;
     ForEachTemplateLine(bytes, [&](std::string_view line) {
-        if (line.substr(0, opening.size()) != opening) return;  // also passes over ";" comments
+        if (!line.starts_with(opening)) return;  // also passes over ";" comments
         std::string_view trimmed = TrimSpaces(line);
         // Everything after the prefix but the last character: the closing bracket, or whatever stands last.
         std::string_view name;

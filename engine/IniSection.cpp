@@ -25,7 +25,7 @@ IniSection::IniSection() : source_(std::make_shared<const std::string>()), varia
 void IniSection::Read(const std::string& fileName, const std::string& sectionName) {
     Discard();
     fileName_ = fileName;
-    source_ = std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+    source_ = ReadSectionForRun(fileName, sectionName);
 }
 
 void IniSection::Discard() {

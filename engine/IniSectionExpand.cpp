@@ -5,6 +5,7 @@
 #include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
+#include "engine/TemplateFile.h"
 #include "engine/TemplateLimits.h"
 #include "engine/TextUtil.h"
 
@@ -14,10 +15,6 @@
 namespace pv {
 
 namespace {
-
-[[noreturn]] void fail(const std::string& description) {
-    throw DtcError(ErrTemplate, description, "IniSection");
-}
 
 // The next "$(" or "#(" that starts at or after `from`.
 size_t findReference(std::string_view text, size_t from) {
@@ -100,7 +97,7 @@ std::string IniSection::substitutionPass(std::string_view text, bool& replaced) 
         }
         size_t close = findClosing(text, place + 2);
         if (close == std::string_view::npos)
-            fail("No closing \")\" for \"" + std::string(text.substr(place, 2)) + "\" in: " +
+            ThrowTemplateError("No closing \")\" for \"" + std::string(text.substr(place, 2)) + "\" in: " +
                  std::string(text.substr(place, 80)));
         std::string_view inner = text.substr(place + 2, close - place - 2);
         if (text[place] == '#') {
@@ -140,7 +137,7 @@ std::string IniSection::lookup(std::string_view reference) {
         start = comma + 1;
     }
     if (pieces.size() < 3)
-        fail("A replacing reference needs three parts, \\NAME,FIND,REPLACEMENT: \"" + std::string(reference) + "\"");
+        ThrowTemplateError("A replacing reference needs three parts, \\NAME,FIND,REPLACEMENT: \"" + std::string(reference) + "\"");
     // Anything after a third comma is ignored.
     std::string name = expand(pieces[0]);
     std::string find = expand(pieces[1]);
@@ -154,10 +151,9 @@ std::string IniSection::findValue(std::string_view reference) {
     std::string_view inside = reference.size() >= 2 ? reference.substr(1, reference.size() - 2) : std::string_view();
     std::string fileName = fileName_;
     std::string sectionName(inside);
-    size_t from = inside.find("FROM ");
-    if (from != std::string_view::npos) {
-        fileName = TrimSpaces(inside.substr(0, from));
-        sectionName = TrimSpaces(inside.substr(from + 5));
+    if (auto parts = SplitFrom(inside)) {  // FILE FROM SECTION
+        fileName = parts->left;
+        sectionName = parts->right;
     }
     ExpansionScope scope;  // a consulted section is one more level of nesting
     return IniModule::LookupSectionValue(fileName, sectionName, sectionName, variables_.get());

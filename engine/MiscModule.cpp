@@ -1,6 +1,7 @@
 #include "engine/MiscModule.h"
 
 #include "engine/DtcError.h"
+#include "engine/TextUtil.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,9 +93,7 @@ int32_t ColorFromHex(const std::string& text) {
 std::string ColorToHex(int32_t color) {
     char buffer[16];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint32_t>(color), 16);
-    std::string digits(buffer, end);
-    for (char& c : digits)
-        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    std::string digits = AsciiUpper(std::string_view(buffer, static_cast<size_t>(end - buffer)));
     while (digits.size() < 6) digits.insert(digits.begin(), '0');
     return "#" + digits.substr(digits.size() - 2) + digits.substr(2, 2) + digits.substr(0, 2);
 }

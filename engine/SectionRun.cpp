@@ -4,6 +4,7 @@
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
 #include "engine/TemplateDebugger.h"
+#include "engine/TemplateFile.h"
 #include "engine/TemplateLimits.h"
 #include "engine/TextUtil.h"
 
@@ -12,12 +13,6 @@ namespace pv {
 namespace {
 
 const std::string CrLf = "\r\n";
-
-[[noreturn]] void fail(const std::string& description) {
-    throw DtcError(ErrTemplate, description, "IniSection");
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 std::string_view argumentAfter(std::string_view directive, std::string_view prefix) {
     return TrimSpaces(directive.substr(prefix.size()));
@@ -31,7 +26,7 @@ struct NameValue {
 NameValue split(std::string_view text, std::string_view directive) {
     size_t space = text.find(' ');
     if (space == std::string_view::npos)
-        fail(std::string(directive) + " needs a name and a value separated by a space: \"" + std::string(text) +
+        ThrowTemplateError(std::string(directive) + " needs a name and a value separated by a space: \"" + std::string(text) +
              "\"");
     return {std::string(TrimSpaces(text.substr(0, space))), std::string(TrimSpaces(text.substr(space + 1)))};
 }
@@ -39,13 +34,13 @@ NameValue split(std::string_view text, std::string_view directive) {
 // A value that begins with a quote loses its first and last character, whatever the last is.
 std::string removeEnclosingQuotes(std::string value) {
     if (value.empty() || (value[0] != '"' && value[0] != '\'')) return value;
-    if (value.size() == 1) fail("A quoted value needs a closing quote: " + value);
+    if (value.size() == 1) ThrowTemplateError("A quoted value needs a closing quote: " + value);
     return value.substr(1, value.size() - 2);
 }
 
 bool opensBlock(std::string_view line) {
-    return startsWith(line, "#IFEQUAL ") || startsWith(line, "#IFNEQUAL") || startsWith(line, "#IFINSIDE") ||
-           startsWith(line, "#IFDEF ") || startsWith(line, "#IFUNDEF ");
+    return line.starts_with("#IFEQUAL ") || line.starts_with("#IFNEQUAL") || line.starts_with("#IFINSIDE") ||
+           line.starts_with("#IFDEF ") || line.starts_with("#IFUNDEF ");
 }
 
 } // namespace
@@ -81,10 +76,10 @@ void SectionRun::handleLine(const std::string& line, int depth) {
 }
 
 void SectionRun::handleSkipped(std::string_view line) {
-    if (startsWith(line, "#ENDIF")) {
+    if (line.starts_with("#ENDIF")) {
         if (level_ > 0) --level_;
-    } else if (startsWith(line, "#ELSE")) {
-        if (level_ == 0) fail("#ELSE without an open #IF block");
+    } else if (line.starts_with("#ELSE")) {
+        if (level_ == 0) ThrowTemplateError("#ELSE without an open #IF block");
         skip_[level_] = skip_[level_ - 1];
     } else if (opensBlock(line)) {
         openLevel();
@@ -93,7 +88,7 @@ void SectionRun::handleSkipped(std::string_view line) {
 }
 
 void SectionRun::openLevel() {
-    if (level_ >= MaxLevel) fail("Too many nested #IF blocks: at most 128 may be open");
+    if (level_ >= MaxLevel) ThrowTemplateError("Too many nested #IF blocks: at most 128 may be open");
     ++level_;
     skip_[level_] = true;
 }
@@ -123,34 +118,31 @@ void SectionRun::handleActive(const std::string& line, std::string_view d, int d
     if (d.empty()) {
         if (stepping_) stepping_ = askDebugger(line);
         appendOutput(section_.expand(line));
-    } else if (startsWith(d, "#HALT")) {
+    } else if (d.starts_with("#HALT")) {
         if (argumentAfter(d, "#HALT") == "VB")
             stepping_ = false;
         else
             stepping_ = askDebugger(d);
-    } else if (startsWith(d, "#INCLUDE ")) {
+    } else if (d.starts_with("#INCLUDE ")) {
         std::string text = section_.expand(argumentAfter(d, "#INCLUDE "));
-        size_t from = text.find("FROM ");
         std::string sectionName = text, fileName = section_.fileName_;
-        if (from != std::string::npos) {
-            sectionName = TrimSpaces(std::string_view(text).substr(0, from));
-            fileName = TrimSpaces(std::string_view(text).substr(from + 5));
+        if (auto parts = SplitFrom(text)) {  // SECTION FROM FILE
+            sectionName = parts->left;
+            fileName = parts->right;
         }
-        auto& cached = included_[{fileName, sectionName}];
-        if (!cached) cached = std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
-        buffer_.insert(cached, depth + 1);
-    } else if (startsWith(d, "#DEFINE ")) {
+        buffer_.insert(ReadSectionForRun(fileName, sectionName), depth + 1);
+    } else if (d.starts_with("#DEFINE ")) {
         NameValue nv = split(section_.expand(argumentAfter(d, "#DEFINE ")), "#DEFINE");
         vars.atPut(nv.name, removeEnclosingQuotes(nv.value), true);
-    } else if (startsWith(d, "#MACRO ")) {
+    } else if (d.starts_with("#MACRO ")) {
         NameValue nv = split(argumentAfter(d, "#MACRO "), "#MACRO");
         vars.atPut(nv.name, removeEnclosingQuotes(nv.value), false);
-    } else if (startsWith(d, "#UNDEF ")) {
+    } else if (d.starts_with("#UNDEF ")) {
         vars.removeKey(section_.expand(argumentAfter(d, "#UNDEF ")));
-    } else if (startsWith(d, "#IFINSIDE")) {
+    } else if (d.starts_with("#IFINSIDE")) {
         NameValue nv = split(section_.expand(argumentAfter(d, "#IFINSIDE")), "#IFINSIDE");
         std::string_view list = nv.value;
-        if (startsWith(list, "(")) list.remove_prefix(1);
+        if (list.starts_with("(")) list.remove_prefix(1);
         if (!list.empty() && list.back() == ')') list.remove_suffix(1);
         openLevel();
         std::string value = section_.lookup(nv.name);
@@ -163,22 +155,22 @@ void SectionRun::handleActive(const std::string& line, std::string_view d, int d
             start = comma + 1;
         }
         skip_[level_] = !inside;
-    } else if (startsWith(d, "#IFEQUAL ") || startsWith(d, "#IFNEQUAL")) {
-        bool equal = startsWith(d, "#IFEQUAL ");
+    } else if (d.starts_with("#IFEQUAL ") || d.starts_with("#IFNEQUAL")) {
+        bool equal = d.starts_with("#IFEQUAL ");
         std::string_view prefix = equal ? "#IFEQUAL " : "#IFNEQUAL";
         NameValue nv = split(section_.expand(argumentAfter(d, prefix)), TrimSpaces(prefix));
         openLevel();
         skip_[level_] = (section_.lookup(nv.name) == nv.value) != equal;
-    } else if (startsWith(d, "#IFDEF ") || startsWith(d, "#IFUNDEF ")) {
-        bool ifdef = startsWith(d, "#IFDEF ");
+    } else if (d.starts_with("#IFDEF ") || d.starts_with("#IFUNDEF ")) {
+        bool ifdef = d.starts_with("#IFDEF ");
         size_t prefixSize = ifdef ? 7 : 9;
         openLevel();
         std::string expanded = section_.expand(d);
         std::string reference(TrimSpaces(std::string_view(expanded).substr(std::min(prefixSize, expanded.size()))));
         skip_[level_] = section_.absent(reference) == ifdef;
-    } else if (startsWith(d, "#ELSE")) {
+    } else if (d.starts_with("#ELSE")) {
         skip_[level_] = true;
-    } else if (startsWith(d, "#ENDIF")) {
+    } else if (d.starts_with("#ENDIF")) {
         if (level_ > 0) --level_;
     } else {
         if (stepping_) stepping_ = askDebugger(d);

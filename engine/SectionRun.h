@@ -6,7 +6,6 @@
 #include "engine/TemplateBuffer.h"
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,9 +41,6 @@ private:
     int level_ = 0;
     std::array<bool, MaxLevel + 1> skip_{};
     bool stepping_ = false;
-    // Sections included during this run, read once: a section that includes itself, or one
-    // included on every row, then costs no file access per inclusion.
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::string>> included_;
 };
 
 } // namespace pv

@@ -1,11 +1,13 @@
 #include "engine/TemplateFile.h"
 
+#include "engine/TextUtil.h"
+
 namespace pv {
 
-std::vector<std::string_view> SplitTemplateLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    ForEachTemplateLine(bytes, [&](std::string_view line) { lines.push_back(line); });
-    return lines;
+std::optional<FromParts> SplitFrom(std::string_view text) {
+    size_t from = text.find("FROM ");
+    if (from == std::string_view::npos) return std::nullopt;
+    return FromParts{std::string(TrimSpaces(text.substr(0, from))), std::string(TrimSpaces(text.substr(from + 5)))};
 }
 
 bool IsSectionHeader(std::string_view line) {

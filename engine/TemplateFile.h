@@ -1,18 +1,23 @@
 #pragma once
 // The line structure of template (.DAT) files.
 
+#include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace pv {
 
-// Lines of a template file. CR LF or a lone CR ends a line and a lone LF is an ordinary
-// character; but a file with no CR at all and some LF (saved on Linux) is split at LF, since it
-// would otherwise be a single line. A terminator at the very end opens no further line.
-std::vector<std::string_view> SplitTemplateLines(std::string_view bytes);
-
-// The same lines, one call each, without building a list.
+// Lines of a template file, one call each. CR LF or a lone CR ends a line and a lone LF is an
+// ordinary character; but a file with no CR at all and some LF (saved on Linux) is split at LF,
+// since it would otherwise be a single line. A terminator at the very end opens no further line.
 template <class Visit> void ForEachTemplateLine(std::string_view bytes, Visit&& visit);
+
+// "LEFT FROM RIGHT", as inclusions and bracket lookups name a section of another file: its two
+// trimmed sides; nothing when there is no "FROM ".
+struct FromParts {
+    std::string left, right;
+};
+std::optional<FromParts> SplitFrom(std::string_view text);
 
 // "[" first and "]" last, tested exactly as read (no trimming).
 bool IsSectionHeader(std::string_view line);

@@ -1,5 +1,10 @@
 #include "engine/TemplateLimits.h"
 
+#include "engine/IniModule.h"
+
+#include <map>
+#include <utility>
+
 namespace pv {
 
 namespace {
@@ -16,6 +21,7 @@ struct ExpansionState {
     Work line, run;
     long runReferenceAllowance = TemplateLimits::RunReferencesBase;
     size_t runByteAllowance = TemplateLimits::RunPassBytesBase;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::string>> sections;
 
     void startRun(size_t sourceSize) {
         run = Work{};
@@ -38,6 +44,8 @@ void checkTextSize(size_t bytes) {
 }
 
 } // namespace
+
+void ThrowTemplateError(const std::string& description) { throw DtcError(ErrTemplate, description, "IniSection"); }
 
 void ThrowTemplateLimit(const std::string& bound, const std::string& detail) {
     throw DtcError(ErrTemplateLimit, "Template runs away: " + detail + " (limit " + bound + ")", "IniSection");
@@ -85,7 +93,16 @@ ProcessingScope::ProcessingScope(size_t sourceSize) : outermost_(state.runs == 0
     ++state.runs;
 }
 
-ProcessingScope::~ProcessingScope() { --state.runs; }
+ProcessingScope::~ProcessingScope() {
+    if (--state.runs == 0) state.sections.clear();
+}
+
+std::shared_ptr<const std::string> ReadSectionForRun(const std::string& fileName, const std::string& sectionName) {
+    if (state.runs == 0) return std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+    auto& cached = state.sections[{fileName, sectionName}];
+    if (!cached) cached = std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+    return cached;
+}
 
 struct DetachedScope::Saved {
     ExpansionState state;

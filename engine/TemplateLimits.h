@@ -34,6 +34,9 @@ inline constexpr size_t RunPassBytesBase = size_t(64) << 20, RunPassBytesPerSour
 inline constexpr long RunInsertionsBase = 200000, RunInsertionsPerSourceByte = 1;
 } // namespace TemplateLimits
 
+// The template cannot be processed (a malformed directive, reference or call).
+[[noreturn]] void ThrowTemplateError(const std::string& description);
+
 // A bound was hit: the whole run is runaway, so nested runs pass this on to the outermost one
 // instead of reporting it and going on.
 [[noreturn]] void ThrowTemplateLimit(const std::string& bound, const std::string& detail);
@@ -69,6 +72,11 @@ public:
 private:
     bool outermost_;
 };
+
+// The text of a section, read once per outermost run: a section included on every row, or one
+// consulted through the bracket form on every line, then costs no file access after the first.
+// Outside a run it is read afresh each time.
+std::shared_ptr<const std::string> ReadSectionForRun(const std::string& fileName, const std::string& sectionName);
 
 // Sets the thread's expansion state aside while the debugger evaluates text of its own, so that
 // its runs are independent of the run it interrupted.
