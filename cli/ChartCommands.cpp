@@ -7,7 +7,6 @@
 #include "platform/chart/ImageWriter.h"
 
 #include <filesystem>
-#include <iostream>
 
 namespace pv::cli {
 

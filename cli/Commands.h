@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pv::cli {
@@ -35,6 +36,11 @@ private:
 void AddVersionFlag(CLI::App* app);
 // Writes bytes to standard output exactly as they are.
 void WriteOut(const std::string& bytes);
+// All of standard input, bytes as they are.
+std::string ReadStandardInput();
+// NAME=VALUE arguments split at the first "=", in order; throws CLI::ValidationError naming
+// `label` (such as "KEY=VALUE") for an argument without "=".
+std::vector<std::pair<std::string, std::string>> SplitPairs(const std::vector<std::string>& pairs, const std::string& label);
 
 void AddTemplateCommands(CommandSet& commands);
 void AddConfigCommands(CommandSet& commands);

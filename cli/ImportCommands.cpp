@@ -4,10 +4,14 @@
 #include "engine/DtcError.h"
 
 #include <iostream>
+#include <map>
 
 namespace pv::cli {
 
 namespace {
+
+// The separators the text import names; any other single character stands for itself.
+const std::map<std::string, char> NamedSeparators = {{"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"blank", ' '}};
 
 // A sheet by its name; else, for a number, by its position from 1.
 Worksheet& ChooseSheet(Workbook& book, const std::string& sheet) {
@@ -30,14 +34,11 @@ void AddSheetImport(CommandSet& commands, CLI::App* group) {
         std::string document;
         try {
             std::unique_ptr<Workbook> book = OpenWorkbook(args->file);
-            if (args->listSheets) {
+            if (args->listSheets)
                 for (int i = 1; i <= book->worksheetCount(); ++i) document += book->worksheet(i).name() + "\n";
-                book->close();
-            } else {
-                Worksheet& chosen = ChooseSheet(*book, args->sheet);
-                document = content::GetXML(chosen, args->options);
-                book->close();
-            }
+            else
+                document = content::GetXML(ChooseSheet(*book, args->sheet), args->options);
+            book->close();
         } catch (const DtcError& e) {
             std::cerr << e.description() << "\n";
             return int(ExitFailure);
@@ -66,8 +67,8 @@ void AddImportCommands(CommandSet& commands) {
     auto args = std::make_shared<Args>();
     CLI::App* text = commands.add(group, "text", "Print the content document of a delimited text file", [args] {
         content::TextImportOptions options;
-        const std::string& s = args->separator;
-        options.separator = s == "comma" ? ',' : s == "tab" ? '\t' : s == "semicolon" ? ';' : s == "blank" ? ' ' : s[0];
+        auto named = NamedSeparators.find(args->separator);
+        options.separator = named != NamedSeparators.end() ? named->second : args->separator[0];
         if (args->qualifier == "double") options.qualifier = '"';
         if (args->qualifier == "single") options.qualifier = '\'';
         options.firstRowLabels = args->header;
@@ -80,8 +81,7 @@ void AddImportCommands(CommandSet& commands) {
     text->add_option("FILE", args->file, "Delimited text file")->required();
     text->add_option("--separator", args->separator, "comma, tab, semicolon, blank or one character")
         ->check([](const std::string& value) {
-            bool named = value == "comma" || value == "tab" || value == "semicolon" || value == "blank";
-            return named || value.size() == 1 ? std::string() : std::string("a named separator or one character");
+            return NamedSeparators.count(value) || value.size() == 1 ? std::string() : std::string("a named separator or one character");
         });
     text->add_option("--qualifier", args->qualifier, "none, double or single")
         ->check(CLI::IsMember({"none", "double", "single"}));

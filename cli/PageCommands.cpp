@@ -2,22 +2,12 @@
 #include "controls/page/PageHost.h"
 #include "platform/FileIo.h"
 
-#include <iostream>
-#include <iterator>
 
 namespace pv::cli {
 
 namespace {
 
-page::Assignments assignmentsFrom(const std::vector<std::string>& pairs) {
-    page::Assignments values;
-    for (const std::string& pair : pairs) {
-        size_t equals = pair.find('=');
-        if (equals == std::string::npos) throw CLI::ValidationError("KEY=VALUE", "\"" + pair + "\" has no \"=\"");
-        values.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
-    }
-    return values;
-}
+page::Assignments assignmentsFrom(const std::vector<std::string>& pairs) { return SplitPairs(pairs, "KEY=VALUE"); }
 
 void checkPairs(CLI::App* command, const std::vector<std::string>& pairs) {
     command->callback([&pairs] { assignmentsFrom(pairs); });
@@ -62,7 +52,7 @@ void AddPageCommands(CommandSet& commands) {
         page::PageHost host(args->page);
         std::string contents;
         if (args->contentsFile == "-")
-            contents = std::string(std::istreambuf_iterator<char>(std::cin), {});
+            contents = ReadStandardInput();
         else if (!args->contentsFile.empty())
             contents = ReadFileOrThrow(args->contentsFile, "page set");
         host.set(args->id, assignmentsFrom(args->pairs), contents);

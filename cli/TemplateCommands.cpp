@@ -3,8 +3,6 @@
 #include "engine/IniSection.h"
 #include "platform/MessageBoxes.h"
 
-#include <iostream>
-#include <iterator>
 
 namespace pv::cli {
 
@@ -15,27 +13,19 @@ struct RunArgs {
     std::vector<std::string> assignments;
 };
 
-// NAME=VALUE pairs, split at the first "=", put in order with accept-empty false.
+// NAME=VALUE pairs put in order with accept-empty false.
 Dictionary variablesFrom(const std::vector<std::string>& assignments) {
     Dictionary variables;
-    for (const std::string& assignment : assignments) {
-        size_t equals = assignment.find('=');
-        if (equals == std::string::npos)
-            throw CLI::ValidationError("NAME=VALUE", "\"" + assignment + "\" has no \"=\"");
-        variables.atPut(assignment.substr(0, equals), assignment.substr(equals + 1), false);
-    }
+    for (const auto& [name, value] : SplitPairs(assignments, "NAME=VALUE")) variables.atPut(name, value, false);
     return variables;
 }
 
-std::string readStandardInput() {
-    std::cin >> std::noskipws;
-    return std::string(std::istreambuf_iterator<char>(std::cin), {});
-}
-
-// Sets the section's source from FILE and SECTION, or from standard input for "- -".
-void loadSource(IniSection& section, const RunArgs& args) {
+// Gives the section the command's variables and its source from FILE and SECTION, or from
+// standard input for "- -".
+void loadSection(IniSection& section, const RunArgs& args) {
+    section.SetVariables(variablesFrom(args.assignments));
     if (args.file == "-")
-        section.SetContents(readStandardInput());
+        section.SetContents(ReadStandardInput());
     else
         section.Read(args.file, args.section);
 }
@@ -50,10 +40,9 @@ void addRunArguments(CLI::App* command, RunArgs& args) {
         ->required();
     command->add_option("SECTION", args.section, "Section to run; - when FILE is -")->required();
     command->add_option("NAME=VALUE", args.assignments, "Variables given to the section, in order");
-    command->callback([command, &args] {
+    command->callback([&args] {
         if ((args.file == "-") != (args.section == "-"))
             throw CLI::ValidationError("SECTION", "FILE - (standard input) goes with SECTION -, and only with it");
-        (void)command;
         variablesFrom(args.assignments);  // report a malformed pair as a usage error
     });
 }
@@ -78,8 +67,7 @@ void AddTemplateCommands(CommandSet& commands) {
     CLI::App* run = commands.add(group, "run", "Run a section with variables and print the text it generates",
                                  [runArgs] {
                                      IniSection section;
-                                     section.SetVariables(variablesFrom(runArgs->assignments));
-                                     loadSource(section, *runArgs);
+                                     loadSection(section, *runArgs);
                                      WriteOut(section.GetContents());
                                      return templateErrors() ? int(ExitFailure) : int(ExitOk);
                                  });
@@ -88,18 +76,9 @@ void AddTemplateCommands(CommandSet& commands) {
     auto varsArgs = std::make_shared<RunArgs>();
     CLI::App* vars = commands.add(group, "vars", "Run a section and print the variables it ends with",
                                   [varsArgs] {
-                                      Dictionary initial = variablesFrom(varsArgs->assignments);
-                                      DictionaryRef result;
-                                      if (varsArgs->file == "-") {
-                                          IniSection section;
-                                          section.SetVariables(initial);
-                                          loadSource(section, *varsArgs);
-                                          result = section.GetVariables();
-                                      } else {
-                                          result = IniModule::LoadSectionVariables(varsArgs->file,
-                                                                                   varsArgs->section, &initial);
-                                      }
-                                      WriteOut(result->Dump());
+                                      IniSection section;
+                                      loadSection(section, *varsArgs);
+                                      WriteOut(section.GetVariables()->Dump());
                                       return templateErrors() ? int(ExitFailure) : int(ExitOk);
                                   });
     addRunArguments(vars, *varsArgs);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 namespace pv::cli {
 
@@ -31,6 +32,18 @@ void AddVersionFlag(CLI::App* app) { app->set_version_flag("--version", "plotvan
 void WriteOut(const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
+}
+
+std::string ReadStandardInput() { return std::string(std::istreambuf_iterator<char>(std::cin), {}); }
+
+std::vector<std::pair<std::string, std::string>> SplitPairs(const std::vector<std::string>& pairs, const std::string& label) {
+    std::vector<std::pair<std::string, std::string>> split;
+    for (const std::string& pair : pairs) {
+        size_t equals = pair.find('=');
+        if (equals == std::string::npos) throw CLI::ValidationError(label, "\"" + pair + "\" has no \"=\"");
+        split.emplace_back(pair.substr(0, equals), pair.substr(equals + 1));
+    }
+    return split;
 }
 
 } // namespace pv::cli

@@ -20,8 +20,9 @@ inline constexpr int MaxNesting = 100;
 inline constexpr int MaxInsertionDepth = 10000;
 // The processing buffer: the section text plus everything inserted into it during one run.
 inline constexpr size_t MaxBufferSize = size_t(256) << 20;
-// One expanded text, and the output of one run.
+// One expanded text.
 inline constexpr size_t MaxTextSize = size_t(32) << 20;
+// The output of one run.
 inline constexpr size_t MaxOutputSize = size_t(256) << 20;
 // Work spent expanding one line or directive, nested expansions included.
 inline constexpr long MaxPassesPerLine = 1000000;
