@@ -8,8 +8,7 @@
 #include "platform/Component.h"
 #include "platform/MemoryPropertyStore.h"
 #include "platform/chart/ImageWriter.h"
-
-#include <charconv>
+#include "platform/chart/StyleValue.h"
 
 namespace pv {
 
@@ -18,12 +17,6 @@ namespace {
 const char* const MarkupWarning = "<!-- Warning: Do not modify the following line -->\r\n";
 const std::string_view MarkupStart = "<!--PV3D";
 const std::string NoStyleDefault("\0", 1);
-
-std::string decimal(double value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
 
 } // namespace
 
@@ -99,7 +92,8 @@ void ChartDTC::readPropertiesFrom(PropertyStore& store) {
     customProperties_ = defaults();
     customProperties_->readFrom(store, customProperties_.get());
     const std::string& contents = customProperties_->atGet("Contents");
-    if (engine().isValidXmlContents(contents)) XmlContents(contents);
+    // Stored contents that are no document leave the engine's contents as they were.
+    TryXmlContents(contents);
     ColSelection(MiscModule::SafeInt(store.ReadProperty("ColSelection", "-1")));
     RowSelection(MiscModule::SafeInt(store.ReadProperty("RowSelection", "-1")));
     Refresh();
@@ -138,6 +132,16 @@ void ChartDTC::xmlStyle(const std::string& style) {
 
 void ChartDTC::XmlContents(const std::string& contents) {
     engine().setXmlContents(contents);
+    contentsTaken();
+}
+
+bool ChartDTC::TryXmlContents(const std::string& contents) {
+    if (!engine().trySetXmlContents(contents)) return false;
+    contentsTaken();
+    return true;
+}
+
+void ChartDTC::contentsTaken() {
     Refresh();
     notify("XmlContents");
 }
@@ -173,7 +177,7 @@ void ChartDTC::setRatio(const char* key, const char* property, double percent) {
     if (percent <= 0)
         customProperties_->removeKey(key);
     else
-        customProperties_->atPut(key, decimal(percent) + "%", false);
+        customProperties_->atPut(key, chart::FormatDouble(percent) + "%", false);
     notify(property);
 }
 
@@ -254,9 +258,7 @@ void ChartDTC::DestroyObject() {
 
 std::string ChartDTC::Picture() {
     sizeEngine();
-    chart::ImImageWriter writer;
-    auto bytes = writer.GetBytes(*engine().getChartImage());
-    return std::string(bytes.begin(), bytes.end());
+    return chart::ImImageWriter().encode(*engine().getChartImage());
 }
 
 std::string ChartDTC::XmlCharts() {
@@ -317,11 +319,8 @@ std::vector<uint8_t> ChartDTC::GetImageBytes(const std::string& imgfmt) {
     auto writer = ComponentFactory::CreateAs<chart::ImImageWriter>(chart::ImImageWriter::ClassId);
     writer->setImageFormat(imgfmt);
     sizeEngine();
-    std::vector<int8_t> values = writer->GetBytes(*engine().getChartImage());
-    std::vector<uint8_t> bytes;
-    bytes.reserve(values.size());
-    for (int8_t v : values) bytes.push_back(static_cast<uint8_t>(v < 0 ? v + 256 : v));
-    return bytes;
+    std::string bytes = writer->encode(*engine().getChartImage());
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void ChartDTC::SaveAs(const std::string& fname, const std::string& imgfmt) {

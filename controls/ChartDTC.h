@@ -38,6 +38,8 @@ public:
     void xmlStyle(const std::string& style);
     std::string XmlContents() { return engine().XmlContents(); }
     void XmlContents(const std::string& contents);
+    // As XmlContents, but a text that is no content document gives false and changes nothing.
+    bool TryXmlContents(const std::string& contents);
     int16_t RowSelection() { return engine().RowSelection(); }
     void RowSelection(int16_t row);
     int16_t ColSelection() { return engine().ColSelection(); }
@@ -112,6 +114,7 @@ private:
     void readPropertiesFrom(PropertyStore& store);
     void writePropertiesTo(PropertyStore& store);
     void setRatio(const char* key, const char* property, double percent);
+    void contentsTaken();
 
     std::shared_ptr<chart::ChartApplet> engine_;
     bool childCreated_ = false;

@@ -24,10 +24,6 @@ std::map<std::string, ComponentFactory::Maker>& registry() {
 
 } // namespace
 
-void ComponentFactory::Register(const std::string& classId, Maker maker) {
-    registry()[AsciiLower(classId)] = std::move(maker);
-}
-
 std::shared_ptr<Component> ComponentFactory::Create(const std::string& classId) {
     auto it = registry().find(AsciiLower(classId));
     if (it == registry().end())

@@ -17,7 +17,6 @@ class ComponentFactory {
 public:
     using Maker = std::function<std::shared_ptr<Component>()>;
 
-    static void Register(const std::string& classId, Maker maker);
     // Throws DtcError when no component has that identifier.
     static std::shared_ptr<Component> Create(const std::string& classId);
 

@@ -40,13 +40,6 @@ std::string quote(const std::string& text) {
     return out + "\"";
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads a quoted text starting at s[pos] == '"'; on success pos is just past the closing quote.
 std::optional<std::string> unquote(std::string_view s, size_t& pos) {
     std::string out;
@@ -69,7 +62,7 @@ std::optional<std::string> unquote(std::string_view s, size_t& pos) {
         case 't': out += '\t'; break;
         case 'x': {
             if (i + 2 >= s.size()) return std::nullopt;
-            int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+            int hi = HexDigitValue(s[i + 1]), lo = HexDigitValue(s[i + 2]);
             if (hi < 0 || lo < 0) return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
             i += 2;

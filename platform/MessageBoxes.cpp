@@ -34,6 +34,8 @@ MsgAnswer ConsoleMessageBoxes::show(const std::string& title, const std::string&
 
 MessageBoxes& messageBoxes() { return Slot::get(); }
 
+std::shared_ptr<MessageBoxes> currentMessageBoxes() { return Slot::current(); }
+
 std::shared_ptr<MessageBoxes> setMessageBoxes(std::shared_ptr<MessageBoxes> boxes) {
     return Slot::set(std::move(boxes));
 }

@@ -34,6 +34,7 @@ private:
 
 // The implementation in use; a console one until another is installed.
 MessageBoxes& messageBoxes();
+std::shared_ptr<MessageBoxes> currentMessageBoxes();
 // Installs an implementation and returns the one it replaces.
 std::shared_ptr<MessageBoxes> setMessageBoxes(std::shared_ptr<MessageBoxes> boxes);
 

@@ -40,6 +40,19 @@ private:
     std::shared_ptr<MessageBoxes> next_;
 };
 
+// Installs message boxes until the end of a scope, however it ends, then puts the previous ones back.
+class InstalledBoxes {
+public:
+    explicit InstalledBoxes(std::shared_ptr<MessageBoxes> boxes)
+        : previous_(setMessageBoxes(std::move(boxes))) {}
+    ~InstalledBoxes() { setMessageBoxes(previous_); }
+    InstalledBoxes(const InstalledBoxes&) = delete;
+    InstalledBoxes& operator=(const InstalledBoxes&) = delete;
+
+private:
+    std::shared_ptr<MessageBoxes> previous_;
+};
+
 [[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
 
 } // namespace
@@ -114,17 +127,12 @@ std::string PageHost::regenerate(Loaded& loaded, const std::string& className) {
     loaded.site->properties().clear();
     loaded.control->WriteProperties();
 
-    std::shared_ptr<MessageBoxes> previous = setMessageBoxes(nullptr);
-    auto counting = std::make_shared<CountingBoxes>(previous);
-    setMessageBoxes(counting);
+    auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
     std::string runtime;
-    try {
+    {
+        InstalledBoxes installed(counting);
         runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
-    } catch (...) {
-        setMessageBoxes(previous);
-        throw;
     }
-    setMessageBoxes(previous);
     std::string id = loaded.site->name();
     if (counting->shown > 0) fail("Control \"" + id + "\" could not make its run-time text");
 
@@ -180,9 +188,8 @@ void PageHost::insert(const NewControl& request) {
 void PageHost::setContents(Loaded& loaded, const std::string& contents) {
     auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
     if (!chart) fail("Contents go with a chart control only");
-    if (!chart->getChart()->isValidXmlContents(contents)) fail("The contents are no content document");
+    if (!chart->TryXmlContents(contents)) fail("The contents are no content document");
     chart->SetProperty("Contents", contents);
-    chart->XmlContents(contents);
 }
 
 void PageHost::set(const std::string& id, const Assignments& values, const std::string& contents) {

@@ -1,6 +1,7 @@
 #include "controls/page/PageMarkup.h"
 
 #include "engine/DtcError.h"
+#include "engine/TextUtil.h"
 
 #include <algorithm>
 #include <optional>
@@ -31,13 +32,6 @@ std::optional<std::string> attribute(std::string_view marker, std::string_view n
     return std::string(marker.substr(start, close - start));
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<int> size(const std::optional<std::string>& text) {
     if (!text || text->empty() || text->size() > 5) return std::nullopt;
     for (char c : *text)
@@ -52,7 +46,7 @@ std::optional<std::string> FromHex(std::string_view hex) {
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = hexValue(hex[i]), lo = hexValue(hex[i + 1]);
+        int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         bytes += static_cast<char>(hi * 16 + lo);
     }
@@ -82,13 +76,19 @@ std::string EndMarker(const std::string& id) { return std::string(EndTag) + id +
 std::vector<Span> FindSpans(std::string_view page, const std::string& pageName) {
     std::vector<Span> spans;
     size_t pos = 0;
+    // Spans come in page order, so each line number counts on from the previous span's.
+    size_t counted = 0;
+    int line = 1;
     for (size_t start; (start = page.find(StartTag, pos)) != std::string_view::npos;) {
         size_t close = page.find("-->", start);
         if (close == std::string_view::npos) damaged(pageName, page, start, "a control's start marker is not closed");
         std::string_view marker = page.substr(start, close - start);
         Span span;
         span.begin = start;
-        span.line = lineOf(page, start);
+        line += static_cast<int>(std::count(page.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            page.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted = start;
+        span.line = line;
         auto cls = attribute(marker, "class"), id = attribute(marker, "id"), props = attribute(marker, "props");
         auto width = size(attribute(marker, "width")), height = size(attribute(marker, "height"));
         if (!cls || !id || id->empty() || !props || !width || !height)

@@ -37,8 +37,6 @@ ChartApplet::ChartApplet() : class_(ChartClasses().front()), styles_(std::make_u
     contentsDirty_ = true;
 }
 
-void ChartApplet::Load(const std::string& folder) { resourceFolder_ = folder; }
-
 void ChartApplet::UseSampleDiagram() {
     styles_->resetEverything();
     storedStyle_.clear();
@@ -80,11 +78,17 @@ const std::string& ChartApplet::XmlContents() const {
 
 void ChartApplet::setXmlContents(const std::string& document) {
     std::string error;
-    auto parsed = ParseContentDocument(document, &error);
-    if (!parsed) throw DtcError(ErrInvalidArgument, "Not a content document: " + error, "ChartApplet.setXmlContents");
+    if (!trySetXmlContents(document, &error))
+        throw DtcError(ErrInvalidArgument, "Not a content document: " + error, "ChartApplet.setXmlContents");
+}
+
+bool ChartApplet::trySetXmlContents(const std::string& document, std::string* error) {
+    auto parsed = ParseContentDocument(document, error);
+    if (!parsed) return false;
     contents_ = std::move(*parsed);
     contentsText_ = document;
     contentsDirty_ = false;
+    return true;
 }
 
 bool ChartApplet::isValidXmlContents(const std::string& text) const noexcept { return IsValidContentDocument(text); }

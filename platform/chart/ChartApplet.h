@@ -23,8 +23,7 @@ public:
 
     // Resources: the engine carries its own fonts list and samples, so a missing or incomplete
     // folder changes nothing.
-    void Load(const std::string& folder);
-    const std::string& resourceFolder() const { return resourceFolder_; }
+    void Load(const std::string& /*folder*/) {}
     void UseSampleDiagram();
     void UseSampleContents();
 
@@ -39,6 +38,9 @@ public:
     const std::string& XmlContents() const;
     // Throws DtcError for a text that is no content document; the engine keeps what it had.
     void setXmlContents(const std::string& document);
+    // As setXmlContents, but a text that is no content document gives false (and the reason in
+    // `error` when asked) instead of an exception, so that a caller needs no parse of its own first.
+    bool trySetXmlContents(const std::string& document, std::string* error = nullptr);
     bool isValidXmlContents(const std::string& text) const noexcept;
     const ContentDocument& contents() const { return contents_; }
 
@@ -109,7 +111,6 @@ private:
     bool visible_ = true;
     int refreshCount_ = 0;
     int width_ = 400, height_ = 300;
-    std::string resourceFolder_;
     std::function<void()> selectionChanged_;
 };
 

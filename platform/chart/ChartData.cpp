@@ -7,7 +7,7 @@ namespace pv::chart {
 ChartData ExtractChartData(const ContentDocument& document, bool transposed) {
     ChartData data;
     data.transposed = transposed;
-    int rows = document.rowCount(), cols = document.colCount();
+    int cols = document.colCount();
     std::vector<std::string> colNames;
     for (int c = 0; c < cols; ++c) colNames.push_back(document.colLabel(c));
     data.categories = transposed ? colNames : document.rowLabels;
@@ -24,7 +24,6 @@ ChartData ExtractChartData(const ContentDocument& document, bool transposed) {
             data.values.back().push_back(MiscModule::ParseDecimal(cell));
         }
     }
-    (void)rows;
     return data;
 }
 

@@ -11,7 +11,8 @@ struct Frame {
     Canvas& canvas;
     const ChartModel& model;
     ChartStyles& styles;
-    const ChartData& data;
+    const ChartData& data;  // empty for the table, which shows the document itself
+    const ContentDocument& document;
     double left, top, right, bottom;  // the area left for the plot after border and legend
 
     Rgb foreColor() const { return FromColorText(styles.text("ForeColor")); }

@@ -4,7 +4,6 @@
 #include "platform/chart/ChartPainters.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace pv::chart {
 
@@ -89,14 +88,21 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
 
     ContentDocument empty;
     const ContentDocument& document = model.contents ? *model.contents : empty;
-    ChartData data = ExtractChartData(document, styles.boolean("IsTransposed"));
-    styles.setSeriesCount(data.seriesCount());
-    if (styles.boolean("bShowSelected")) data = onlySelectedRow(std::move(data), model.rowSelection);
-
     std::string chartClass = AsciiUpper(model.chartClass);
+    const bool table = chartClass == "TABLE";
+    ChartData data;
+    if (table) {
+        // The table reads no chart data, but the series styles still go as far as the data's series.
+        styles.setSeriesCount(styles.boolean("IsTransposed") ? document.rowCount() : document.colCount());
+    } else {
+        data = ExtractChartData(document, styles.boolean("IsTransposed"));
+        styles.setSeriesCount(data.seriesCount());
+        if (styles.boolean("bShowSelected")) data = onlySelectedRow(std::move(data), model.rowSelection);
+    }
+
     double margin = 8;
-    Frame frame{canvas, model, styles, data, margin, margin, width - margin, height - margin};
-    if (chartClass == "TABLE") {
+    Frame frame{canvas, model, styles, data, document, margin, margin, width - margin, height - margin};
+    if (table) {
         frame.left = frame.top = 0;
         frame.right = width;
         frame.bottom = height;

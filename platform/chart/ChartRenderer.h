@@ -2,10 +2,7 @@
 // Draws a chart of a given class from its styles and content document at a given size, and tells
 // where each data element landed.
 
-#include "platform/chart/Canvas.h"
 #include "platform/chart/ChartModel.h"
-#include "platform/chart/ChartStyles.h"
-#include "platform/chart/ContentDocument.h"
 
 #include <cairo.h>
 

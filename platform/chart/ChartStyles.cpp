@@ -26,30 +26,31 @@ std::vector<std::string> FontStyle::getFontList() {
 }
 
 ChartStyles::ChartStyles()
-    : StyleObject(schema::Styles(), std::make_shared<StyleRevision>()), revision_(revisionHandle()) {
+    : StyleObject(schema::Styles(), std::make_shared<StyleRevision>()) {
     resetEverything();
 }
 
 void ChartStyles::resetEverything() {
     resetAll();
-    xAxis_ = std::make_shared<AxisStyle>(schema::CategoryAxis(), revision_);
-    yAxis_ = std::make_shared<AxisStyle>(schema::ValueAxis(), revision_);
-    yAxis2_ = std::make_shared<AxisStyle>(schema::ValueAxis(), revision_);
-    zExtent_ = std::make_shared<StyleObject>(schema::ZExtent(), revision_);
-    font_ = std::make_shared<FontStyle>(revision_);
-    inputValueFormat_ = std::make_shared<NumberFormatStyle>(revision_);
-    inputLabelFormat_ = std::make_shared<NumberFormatStyle>(revision_);
-    tableFormat_ = std::make_shared<NumberFormatStyle>(revision_);
+    xAxis_ = std::make_shared<AxisStyle>(schema::CategoryAxis(), revisionHandle());
+    yAxis_ = std::make_shared<AxisStyle>(schema::ValueAxis(), revisionHandle());
+    yAxis2_ = std::make_shared<AxisStyle>(schema::ValueAxis(), revisionHandle());
+    zExtent_ = std::make_shared<StyleObject>(schema::ZExtent(), revisionHandle());
+    font_ = std::make_shared<FontStyle>(revisionHandle());
+    inputValueFormat_ = std::make_shared<NumberFormatStyle>(revisionHandle());
+    inputLabelFormat_ = std::make_shared<NumberFormatStyle>(revisionHandle());
+    tableFormat_ = std::make_shared<NumberFormatStyle>(revisionHandle());
     series_.clear();
     rowHeights_.clear();
     colWidths_.clear();
-    ++revision_->value;
+    touch();
 }
 
 std::shared_ptr<SeriesStyle> ChartStyles::getStyleAt(int index) {
     checkIndex(index, MaxSeries - 1, "series");
     while (static_cast<int>(series_.size()) <= index)
-        series_.push_back(std::make_shared<SeriesStyle>(revision_, PaletteColor(static_cast<int>(series_.size()))));
+        series_.push_back(
+            std::make_shared<SeriesStyle>(revisionHandle(), PaletteColor(static_cast<int>(series_.size()))));
     return series_[index];
 }
 
@@ -72,7 +73,7 @@ int16_t ChartStyles::getRowHeight(int row) const { return sizeOf(rowHeights_, ro
 void ChartStyles::rowHeight(int row, int16_t height) {
     checkIndex(row, MaxSizedIndex, "row");
     setSize(rowHeights_, row, height);
-    ++revision_->value;
+    touch();
 }
 
 bool ChartStyles::hasColWidth(int col) const { return colWidths_.count(col) > 0; }
@@ -80,7 +81,7 @@ int16_t ChartStyles::getColWidth(int col) const { return sizeOf(colWidths_, col,
 void ChartStyles::colWidth(int col, int16_t width) {
     checkIndex(col, MaxSizedIndex, "column");
     setSize(colWidths_, col, width);
-    ++revision_->value;
+    touch();
 }
 
 int32_t ChartStyles::PaletteColor(int index) {

@@ -76,13 +76,12 @@ public:
 
     // Every member and sub-object back to its initial value.
     void resetEverything();
-    unsigned long revision() const { return revision_->value; }
+    unsigned long revision() const { return revisionHandle()->value; }
 
     // The colour series `index` takes when it has none of its own.
     static int32_t PaletteColor(int index);
 
 private:
-    std::shared_ptr<StyleRevision> revision_;
     std::shared_ptr<AxisStyle> xAxis_, yAxis_, yAxis2_;
     std::shared_ptr<StyleObject> zExtent_;
     std::shared_ptr<FontStyle> font_;

@@ -80,20 +80,31 @@ void readInto(StyleObject& object, const Tag& tag) {
     for (const auto& [name, value] : tag.attributes) object.readAttribute(name, value);
 }
 
-NumberFormatStyle* formatNamed(ChartStyles& styles, const std::string& name) {
-    if (EqualsNoCase(name, "xAxis")) return styles.xAxis()->labelFormat().get();
-    if (EqualsNoCase(name, "yAxis")) return styles.yAxis()->labelFormat().get();
-    if (EqualsNoCase(name, "yAxis2")) return styles.yAxis2()->labelFormat().get();
-    if (EqualsNoCase(name, "inputValueFormat")) return styles.inputValueFormat().get();
-    if (EqualsNoCase(name, "inputLabelFormat")) return styles.inputLabelFormat().get();
-    if (EqualsNoCase(name, "tableFormat")) return styles.tableFormat().get();
-    return nullptr;
-}
+// The sub-objects that elements reach by name, in the order the writer puts them out.
+template <class Style> struct Named {
+    const char* name;
+    std::shared_ptr<Style> (*of)(const ChartStyles&);
+};
 
-AxisStyle* axisNamed(ChartStyles& styles, const std::string& name) {
-    if (EqualsNoCase(name, "xAxis")) return styles.xAxis().get();
-    if (EqualsNoCase(name, "yAxis")) return styles.yAxis().get();
-    if (EqualsNoCase(name, "yAxis2")) return styles.yAxis2().get();
+const Named<AxisStyle> Axes[] = {
+    {"xAxis", [](const ChartStyles& s) { return s.xAxis(); }},
+    {"yAxis", [](const ChartStyles& s) { return s.yAxis(); }},
+    {"yAxis2", [](const ChartStyles& s) { return s.yAxis2(); }},
+};
+
+const Named<NumberFormatStyle> Formats[] = {
+    {"xAxis", [](const ChartStyles& s) { return s.xAxis()->labelFormat(); }},
+    {"yAxis", [](const ChartStyles& s) { return s.yAxis()->labelFormat(); }},
+    {"yAxis2", [](const ChartStyles& s) { return s.yAxis2()->labelFormat(); }},
+    {"inputValueFormat", [](const ChartStyles& s) { return s.inputValueFormat(); }},
+    {"inputLabelFormat", [](const ChartStyles& s) { return s.inputLabelFormat(); }},
+    {"tableFormat", [](const ChartStyles& s) { return s.tableFormat(); }},
+};
+
+template <class Style, size_t N>
+Style* named(const Named<Style> (&table)[N], const ChartStyles& styles, const std::string& name) {
+    for (const Named<Style>& entry : table)
+        if (EqualsNoCase(name, entry.name)) return entry.of(styles).get();
     return nullptr;
 }
 
@@ -111,15 +122,10 @@ std::string WriteStyleDocument(const std::string& chartClass, const ChartStyles&
     std::string out = std::string("<XML>") + CrLf;
     out += "<CHART CLASS=\"" + EscapeAttribute(chartClass) + "\"/>" + CrLf;
     element(out, "STYLES", styles.changedAttributes());
-    const std::pair<const char*, std::shared_ptr<AxisStyle>> axes[] = {
-        {"xAxis", styles.xAxis()}, {"yAxis", styles.yAxis()}, {"yAxis2", styles.yAxis2()}};
-    for (const auto& [name, axis] : axes) element(out, std::string("AXIS NAME=\"") + name + "\"", axis->changedAttributes());
-    const std::pair<const char*, std::shared_ptr<NumberFormatStyle>> formats[] = {
-        {"xAxis", styles.xAxis()->labelFormat()},   {"yAxis", styles.yAxis()->labelFormat()},
-        {"yAxis2", styles.yAxis2()->labelFormat()}, {"inputValueFormat", styles.inputValueFormat()},
-        {"inputLabelFormat", styles.inputLabelFormat()}, {"tableFormat", styles.tableFormat()}};
-    for (const auto& [name, format] : formats)
-        element(out, std::string("FORMAT NAME=\"") + name + "\"", format->changedAttributes());
+    for (const auto& [name, of] : Axes)
+        element(out, std::string("AXIS NAME=\"") + name + "\"", of(styles)->changedAttributes());
+    for (const auto& [name, of] : Formats)
+        element(out, std::string("FORMAT NAME=\"") + name + "\"", of(styles)->changedAttributes());
     const auto& series = styles.madeSeriesStyles();
     for (size_t i = 0; i < series.size(); ++i)
         element(out, "SERIES INDEX=\"" + std::to_string(i) + "\"", series[i]->changedAttributes());
@@ -143,9 +149,9 @@ void ReadStyleDocument(std::string_view text, std::string& chartClass, ChartStyl
         } else if (EqualsNoCase(tag.name, "STYLES")) {
             readInto(styles, tag);
         } else if (EqualsNoCase(tag.name, "AXIS") && name) {
-            if (AxisStyle* axis = axisNamed(styles, *name)) readInto(*axis, tag);
+            if (AxisStyle* axis = named(Axes, styles, *name)) readInto(*axis, tag);
         } else if (EqualsNoCase(tag.name, "FORMAT") && name) {
-            if (NumberFormatStyle* format = formatNamed(styles, *name)) readInto(*format, tag);
+            if (NumberFormatStyle* format = named(Formats, styles, *name)) readInto(*format, tag);
         } else if (EqualsNoCase(tag.name, "SERIES")) {
             int index = indexOf(tag, ChartStyles::MaxSeries - 1);
             if (index >= 0) readInto(*styles.getStyleAt(index), tag);

@@ -9,13 +9,11 @@
 
 namespace pv::chart {
 
-namespace {
-std::string formatDouble(double value) {
+std::string FormatDouble(double value) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
-} // namespace
 
 bool StyleValue::asBool() const {
     if (auto b = std::get_if<bool>(&value_)) return *b;
@@ -45,7 +43,7 @@ double StyleValue::asDouble() const {
 std::string StyleValue::asText() const {
     if (auto b = std::get_if<bool>(&value_)) return *b ? "true" : "false";
     if (auto l = std::get_if<int32_t>(&value_)) return std::to_string(*l);
-    if (auto d = std::get_if<double>(&value_)) return formatDouble(*d);
+    if (auto d = std::get_if<double>(&value_)) return FormatDouble(*d);
     if (auto t = std::get_if<std::string>(&value_)) return *t;
     return {};
 }

@@ -31,4 +31,7 @@ private:
     std::variant<std::monostate, bool, int32_t, double, std::string> value_;
 };
 
+// The shortest decimal text that reads back as the same double ("0" should that ever fail).
+std::string FormatDouble(double value);
+
 } // namespace pv::chart

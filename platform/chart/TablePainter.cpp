@@ -13,8 +13,7 @@ namespace pv::chart {
 void PaintTable(const Frame& f) {
     ChartStyles& styles = f.styles;
     Canvas& canvas = f.canvas;
-    const ContentDocument empty;
-    const ContentDocument& doc = f.model.contents ? *f.model.contents : empty;
+    const ContentDocument& doc = f.document;
     int rows = doc.rowCount(), cols = doc.colCount();
     bool rowLabels = styles.boolean("bshowRowLabels"), colLabels = styles.boolean("bshowColLabels");
     double labelWidth = rowLabels ? std::max<int>(0, styles.number("RowLabelWidth")) : 0;

@@ -144,12 +144,17 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
     };
 
     // The values as drawn: percentages of the category's total for percent stacking.
+    std::vector<double> totals;
+    if (percent) {
+        totals.assign(categories, 0);
+        for (int k = 0; k < categories; ++k)
+            for (int t = 0; t < seriesCount; ++t)
+                if (data.values[t][k]) totals[k] += std::fabs(*data.values[t][k]);
+    }
     auto drawn = [&](int s, int k) -> std::optional<double> {
         std::optional<double> v = data.values[s][k];
         if (!v || !percent) return v;
-        double total = 0;
-        for (int t = 0; t < seriesCount; ++t)
-            if (data.values[t][k]) total += std::fabs(*data.values[t][k]);
+        double total = totals[k];
         return total > 0 ? std::optional<double>(*v / total * 100) : std::nullopt;
     };
 
@@ -193,23 +198,32 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
     // Labels and titles around the plot.
     const AxisStyle& categoryAxis = *styles.xAxis();
     auto valueLabel = [&](double v) { return valueAxis.labelFormat()->Format(numberText(v)); };
-    auto categoryLabel = [&](int k) { return categoryAxis.labelFormat()->Format(data.categories[k]); };
     std::string xTitle = categoryAxis.text("Title").empty() ? (scatter && seriesCount > 1 ? data.seriesNames[0] : data.categoryTitle)
                                                              : categoryAxis.text("Title");
     std::string yTitle = valueAxis.text("Title").empty() ? data.valueTitle : valueAxis.text("Title");
     bool showX = categoryAxis.boolean("bIsVisible"), showY = valueAxis.boolean("bIsVisible");
+    const bool xGrid = styles.boolean("bIsXGridVisible");
     if (!styles.boolean("bShowXTitle")) xTitle.clear();
     if (!styles.boolean("bShowYTitle")) yTitle.clear();
     if (rotated) std::swap(xTitle, yTitle);
 
     double line = canvas.lineHeight();
+    // Category labels are shown only along a category axis; each is formatted and measured once.
+    std::vector<std::string> categoryLabels;
+    double widestCategory = 0;
+    if (showX && !scatter) {
+        categoryLabels.reserve(categories);
+        for (int k = 0; k < categories; ++k) {
+            categoryLabels.push_back(categoryAxis.labelFormat()->Format(data.categories[k]));
+            widestCategory = std::max(widestCategory, canvas.textWidth(categoryLabels.back()));
+        }
+    }
     double leftLabels = 0, bottomLabels = showX || showY ? line : 0;
     int steps = static_cast<int>(std::lround((ticks.high - ticks.low) / ticks.step));
     steps = std::clamp(steps, 1, 1000);
     if (!rotated && showY)
         for (int i = 0; i <= steps; ++i) leftLabels = std::max(leftLabels, canvas.textWidth(valueLabel(ticks.low + i * ticks.step)));
-    if (rotated && showX)
-        for (int k = 0; k < categories; ++k) leftLabels = std::max(leftLabels, canvas.textWidth(categoryLabel(k)));
+    if (rotated && showX) leftLabels = std::max(leftLabels, widestCategory);
     leftLabels = std::min(leftLabels, (f.right - f.left) * 0.3);
     Plot plot{f.left + (yTitle.empty() ? 0 : line) + leftLabels + 6, f.top + line / 2,
               f.right - 6, f.bottom - bottomLabels - (xTitle.empty() ? 0 : line) - 4, rotated, ticks.low, ticks.high};
@@ -235,7 +249,7 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
     for (int i = 0; i <= steps; ++i) {
         double v = ticks.low + i * ticks.step, x, y;
         plot.at(0, v, x, y);
-        if (rotated ? styles.boolean("bIsXGridVisible") : styles.boolean("bIsYGridVisible")) {
+        if (rotated ? xGrid : styles.boolean("bIsYGridVisible")) {
             canvas.color(grid);
             if (rotated)
                 canvas.line(std::round(x) + 0.5, plot.top, std::round(x) + 0.5, plot.bottom);
@@ -255,7 +269,7 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
         int xSteps = std::clamp(static_cast<int>(std::lround((xHigh - xLow) / xTicks.step)), 1, 1000);
         for (int i = 0; i <= xSteps; ++i) {
             double x = xLow + i * xTicks.step, px = plot.left + xFraction(x) * (plot.right - plot.left);
-            if (styles.boolean("bIsXGridVisible")) {
+            if (xGrid) {
                 canvas.color(grid);
                 canvas.line(std::round(px) + 0.5, plot.top, std::round(px) + 0.5, plot.bottom);
             }
@@ -266,19 +280,17 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
         }
     } else if (showX && categories > 0) {
         double band = (rotated ? plot.bottom - plot.top : plot.right - plot.left) / categories;
-        double widest = 0;
-        for (int k = 0; k < categories; ++k) widest = std::max(widest, canvas.textWidth(categoryLabel(k)));
         int every = rotated ? std::max(1, static_cast<int>(std::ceil(line / band)))
-                            : std::max(1, static_cast<int>(std::ceil((widest + 6) / band)));
+                            : std::max(1, static_cast<int>(std::ceil((widestCategory + 6) / band)));
         canvas.color(fore);
         for (int k = 0; k < categories; k += every) {
             double centre = (k + 0.5) / categories, x, y;
             plot.at(centre, ticks.low, x, y);
             if (rotated)
-                canvas.text(canvas.fit(categoryLabel(k), leftLabels), plot.left - 4, y, 1, 0.5);
+                canvas.text(canvas.fit(categoryLabels[k], leftLabels), plot.left - 4, y, 1, 0.5);
             else
-                canvas.text(canvas.fit(categoryLabel(k), band * every - 2), x, plot.bottom + 3, 0.5, 0);
-            if (styles.boolean("bIsXGridVisible") && !rotated) {
+                canvas.text(canvas.fit(categoryLabels[k], band * every - 2), x, plot.bottom + 3, 0.5, 0);
+            if (xGrid && !rotated) {
                 canvas.color(grid);
                 canvas.line(std::round(x) + 0.5, plot.top, std::round(x) + 0.5, plot.bottom);
                 canvas.color(fore);
