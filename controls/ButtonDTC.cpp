@@ -2,6 +2,7 @@
 
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
+#include "platform/PropertyStore.h"
 #include "engine/TextUtil.h"
 
 namespace pv {
@@ -20,17 +21,17 @@ void ButtonDTC::InitNew() {
     loadDefaults();
 }
 
-void ButtonDTC::ReadProperties() {
-    storedId_ = site().properties().ReadProperty("ButtonID", "");
+void ButtonDTC::ReadPropertiesFrom(PropertyStore& store) {
+    storedId_ = store.ReadProperty("ButtonID", "");
     loadDefaults();
-    customProperties_->readFrom(site().properties(), customProperties_.get());
+    customProperties_->readFrom(store, customProperties_.get());
     caption_ = GetValue("LABEL");
 }
 
-void ButtonDTC::WriteProperties() {
-    site().properties().WriteProperty("ButtonID", storedId_, "");
+void ButtonDTC::WritePropertiesTo(PropertyStore& store) {
+    store.WriteProperty("ButtonID", storedId_, "");
     DictionaryRef defaults = IniModule::LoadSectionVariables(TemplateFile, "PROPERTY");
-    customProperties_->writeTo(site().properties(), defaults.get());
+    customProperties_->writeTo(store, defaults.get());
 }
 
 std::string ButtonDTC::GetRuntimeText() {

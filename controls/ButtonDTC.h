@@ -13,8 +13,9 @@ public:
     explicit ButtonDTC(std::shared_ptr<ControlSite> site);
 
     void InitNew() override;
-    void ReadProperties() override;
-    void WriteProperties() override;
+    void ReadPropertiesFrom(PropertyStore& store) override;
+    void WritePropertiesTo(PropertyStore& store) override;
+    std::vector<std::string> PropertyPages() const override { return {"ButtonProperties"}; }
     std::string GetRuntimeText() override;
 
     std::string buttonID() { return resolveId(); }

@@ -6,6 +6,7 @@
 #include "engine/IniSection.h"
 #include "engine/MiscModule.h"
 #include "platform/Component.h"
+#include "platform/Dialogs.h"
 #include "platform/MemoryPropertyStore.h"
 #include "platform/chart/ImageWriter.h"
 #include "platform/chart/StyleValue.h"
@@ -82,9 +83,7 @@ void ChartDTC::InitNew() {
     Refresh();
 }
 
-void ChartDTC::ReadProperties() { readPropertiesFrom(site().properties()); }
-
-void ChartDTC::readPropertiesFrom(PropertyStore& store) {
+void ChartDTC::ReadPropertiesFrom(PropertyStore& store) {
     ensureDesignTimeChild();
     storedId_ = store.ReadProperty("AppletID", "");
     xmlStyle(store.ReadProperty("XmlStyle", engine().xmlStyle()));
@@ -99,9 +98,7 @@ void ChartDTC::readPropertiesFrom(PropertyStore& store) {
     Refresh();
 }
 
-void ChartDTC::WriteProperties() { writePropertiesTo(site().properties()); }
-
-void ChartDTC::writePropertiesTo(PropertyStore& store) {
+void ChartDTC::WritePropertiesTo(PropertyStore& store) {
     store.WriteProperty("AppletID", storedId_, "");
     // "XmlStyle" is always stored: its default is a text no style document can be.
     store.WriteProperty("XmlStyle", engine().xmlStyle(), NoStyleDefault);
@@ -210,7 +207,7 @@ std::string ChartDTC::GetCustomTemplate() {
 
 std::string ChartDTC::GetPropertiesBytes() {
     MemoryPropertyStore fresh;
-    writePropertiesTo(fresh);
+    WritePropertiesTo(fresh);
     return page::ToHex(fresh.toBytes());
 }
 
@@ -219,7 +216,7 @@ void ChartDTC::SetPropertiesBytes(const std::string& hex) {
     auto bytes = page::FromHex(hex);
     if (!bytes) throw DtcError(ErrTypeMismatch, "Type mismatch: the property data is no hexadecimal text", "ChartDTC");
     fresh.fromBytes(*bytes);
-    readPropertiesFrom(fresh);
+    ReadPropertiesFrom(fresh);
 }
 
 std::string ChartDTC::GetValue() {
@@ -255,6 +252,8 @@ void ChartDTC::DestroyObject() {
     engine_.reset();
     childCreated_ = false;
 }
+
+void ChartDTC::About() { dialogs().showAbout(); }
 
 std::string ChartDTC::Picture() {
     sizeEngine();

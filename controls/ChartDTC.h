@@ -25,9 +25,14 @@ public:
 
     // Host life cycle.
     void InitNew() override;
-    void ReadProperties() override;
-    void WriteProperties() override;
+    void ReadPropertiesFrom(PropertyStore& store) override;
+    void WritePropertiesTo(PropertyStore& store) override;
     void Resize();
+    // "StandardColor" is the host's own page for the colour properties.
+    std::vector<std::string> PropertyPages() const override {
+        return {"Styles", "ChartStyles", "ChartPresentation", "TableStyles", "StandardColor",
+                "Format",  "Custom",      "Contents",          "Events"};
+    }
 
     std::string appletID() { return resolveId(); }
     void appletID(const std::string& id) { writeId(id); }
@@ -88,6 +93,8 @@ public:
     void FireCustomPropertyChange() { notify("CustomProperties"); }
     void FireDummyPropertyChange() { notify("DummyProperty"); }
     void SetFocus() {}
+    // Shows the about dialog, which holds the installation's image generation switch.
+    void About();
 
     // The picture of the control: the engine's drawing at the control's size, as PNG bytes.
     std::string Picture();
@@ -111,8 +118,6 @@ private:
     DictionaryRef defaults() const;
     void sizeEngine();
     double ratio(const char* key) const;
-    void readPropertiesFrom(PropertyStore& store);
-    void writePropertiesTo(PropertyStore& store);
     void setRatio(const char* key, const char* property, double percent);
     void contentsTaken();
 

@@ -20,17 +20,18 @@ DesignTimeControl::DesignTimeControl(std::shared_ptr<ControlSite> site, std::str
                                      std::string idProperty)
     : site_(std::move(site)), newNamePrefix_(std::move(newNamePrefix)), idProperty_(std::move(idProperty)) {}
 
+std::string ErrorMessageText(const std::exception& error, const std::string& fallbackSource) {
+    if (const auto* e = dynamic_cast<const DtcError*>(&error))
+        return "Error(" + std::to_string(e->number()) + "):" + e->description() + "\r\nSource: String " + e->source();
+    return "Error(" + std::to_string(ErrInvalidArgument) + "):" + error.what() + "\r\nSource: String " +
+           fallbackSource;
+}
+
 std::string DesignTimeControl::IProvideRuntimeText_GetRuntimeText() {
     try {
         return GetRuntimeText();
-    } catch (const DtcError& e) {
-        messageBoxes().show("", "Error(" + std::to_string(e.number()) + "):" + e.description() +
-                                    "\r\nSource: String " + e.source(),
-                            MsgIcon::None, MsgButtons::OK);
     } catch (const std::exception& e) {
-        messageBoxes().show("", "Error(" + std::to_string(ErrInvalidArgument) + "):" + e.what() +
-                                    "\r\nSource: String " + newNamePrefix_,
-                            MsgIcon::None, MsgButtons::OK);
+        messageBoxes().show("", ErrorMessageText(e, newNamePrefix_), MsgIcon::None, MsgButtons::OK);
     }
     return {};
 }

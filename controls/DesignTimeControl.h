@@ -4,12 +4,19 @@
 
 #include "platform/ControlSite.h"
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pv {
 
 class IniSection;
+class PropertyStore;
+
+// The message an author sees for an error that reaches one of the places the system catches:
+// "Error(" number "):" description, a line break, "Source: String " and the source.
+std::string ErrorMessageText(const std::exception& error, const std::string& fallbackSource);
 
 // The host's entry point for run-time text: never fails; an error is shown to the author and
 // the host receives empty text.
@@ -25,8 +32,14 @@ public:
 
     // Host life cycle.
     virtual void InitNew() = 0;
-    virtual void ReadProperties() = 0;
-    virtual void WriteProperties() = 0;
+    void ReadProperties() { ReadPropertiesFrom(site_->properties()); }
+    void WriteProperties() { WritePropertiesTo(site_->properties()); }
+    // The same with another store: a copy of the control's state that can be put back.
+    virtual void ReadPropertiesFrom(PropertyStore& store) = 0;
+    virtual void WritePropertiesTo(PropertyStore& store) = 0;
+
+    // The property pages the host offers for the control, in order, by name.
+    virtual std::vector<std::string> PropertyPages() const = 0;
 
     virtual std::string GetRuntimeText() = 0;
     std::string IProvideRuntimeText_GetRuntimeText() override;

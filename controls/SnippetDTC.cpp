@@ -2,6 +2,7 @@
 
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
+#include "platform/PropertyStore.h"
 
 namespace pv {
 
@@ -29,18 +30,18 @@ void SnippetDTC::InitNew() {
     variables_ = NewDictionary();
 }
 
-void SnippetDTC::ReadProperties() {
-    storedId_ = site().properties().ReadProperty("SNIPPETID", "");
-    snippet_ = site().properties().ReadProperty("SNIPPET", "");
+void SnippetDTC::ReadPropertiesFrom(PropertyStore& store) {
+    storedId_ = store.ReadProperty("SNIPPETID", "");
+    snippet_ = store.ReadProperty("SNIPPET", "");
     caption_ = "[" + snippet_ + "]";
     variables_ = defaultsOf(snippet_);
-    variables_->readFrom(site().properties(), variables_.get());
+    variables_->readFrom(store, variables_.get());
 }
 
-void SnippetDTC::WriteProperties() {
-    site().properties().WriteProperty("SNIPPETID", storedId_, "");
-    site().properties().WriteProperty("SNIPPET", snippet_, "");
-    variables_->writeTo(site().properties(), defaultsOf(snippet_).get());
+void SnippetDTC::WritePropertiesTo(PropertyStore& store) {
+    store.WriteProperty("SNIPPETID", storedId_, "");
+    store.WriteProperty("SNIPPET", snippet_, "");
+    variables_->writeTo(store, defaultsOf(snippet_).get());
 }
 
 std::string SnippetDTC::GetRuntimeText() {

@@ -12,8 +12,9 @@ public:
     explicit SnippetDTC(std::shared_ptr<ControlSite> site);
 
     void InitNew() override;
-    void ReadProperties() override;
-    void WriteProperties() override;
+    void ReadPropertiesFrom(PropertyStore& store) override;
+    void WritePropertiesTo(PropertyStore& store) override;
+    std::vector<std::string> PropertyPages() const override { return {"SnippetProperties"}; }
     std::string GetRuntimeText() override;
 
     std::string SNIPPETID() { return resolveId(); }

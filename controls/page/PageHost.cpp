@@ -6,7 +6,6 @@
 #include "engine/DtcError.h"
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
-#include "platform/MessageBoxes.h"
 
 #include <cerrno>
 
@@ -14,72 +13,17 @@ namespace pv::page {
 
 namespace {
 
-struct ClassInfo {
-    const char* name;
-    int width, height;
-};
-const ClassInfo Classes[] = {{"button", 100, 30}, {"snippet", 300, 60}, {"chart", 400, 300}};
-
-const ClassInfo* classNamed(const std::string& name) {
-    for (const ClassInfo& info : Classes)
-        if (name == info.name) return &info;
-    return nullptr;
-}
-
-// Counts the message boxes a control shows while it makes its run-time text, passing them on.
-class CountingBoxes : public MessageBoxes {
-public:
-    explicit CountingBoxes(std::shared_ptr<MessageBoxes> next) : next_(std::move(next)) {}
-    MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons) override {
-        ++shown;
-        return next_->show(title, text, icon, buttons);
-    }
-    int shown = 0;
-
-private:
-    std::shared_ptr<MessageBoxes> next_;
-};
-
-// Installs message boxes until the end of a scope, however it ends, then puts the previous ones back.
-class InstalledBoxes {
-public:
-    explicit InstalledBoxes(std::shared_ptr<MessageBoxes> boxes)
-        : previous_(setMessageBoxes(std::move(boxes))) {}
-    ~InstalledBoxes() { setMessageBoxes(previous_); }
-    InstalledBoxes(const InstalledBoxes&) = delete;
-    InstalledBoxes& operator=(const InstalledBoxes&) = delete;
-
-private:
-    std::shared_ptr<MessageBoxes> previous_;
-};
-
 [[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
 
 } // namespace
 
-std::vector<std::string> PageHost::ClassNames() {
-    std::vector<std::string> names;
-    for (const ClassInfo& info : Classes) names.emplace_back(info.name);
-    return names;
-}
-
-namespace {
-// A page made by the first insert: enough HTML for a browser to show it in standards mode, in the
-// code page the controls write, titled after the file.
-std::string NewPage(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title = EscapeEach(name, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
-    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" + title +
-           "</title>\n</head>\n<body>\n</body>\n</html>\n";
-}
-} // namespace
+std::vector<std::string> PageHost::ClassNames() { return ControlClassNames(); }
 
 PageHost::PageHost(std::string path) : path_(std::move(path)) {
     int err = 0;
     if (!TryReadFile(path_, text_, err)) {
         if (err != ENOENT) ThrowFileError(err, "read", path_, "page");
-        text_ = NewPage(path_);
+        text_ = NewPageText(path_);
     }
     spans_ = FindSpans(text_, path_);
 }
@@ -93,25 +37,15 @@ size_t PageHost::indexOf(const std::string& id) const {
 const Span& PageHost::find(const std::string& id) const { return spans_[indexOf(id)]; }
 
 PageHost::Loaded PageHost::make(const std::string& className, const std::string& id, int width, int height) {
-    Loaded loaded;
-    loaded.site = std::make_shared<PageSite>(id, width, height, [this, id](const std::string& name) {
+    return MakeControl(className, id, width, height, [this, id](const std::string& name) {
         for (const Span& span : spans_)
             if (span.id == name && span.id != id) return true;
         return false;
     });
-    if (className == "button")
-        loaded.control = std::make_unique<ButtonDTC>(loaded.site);
-    else if (className == "snippet")
-        loaded.control = std::make_unique<SnippetDTC>(loaded.site);
-    else if (className == "chart")
-        loaded.control = std::make_unique<ChartDTC>(loaded.site);
-    else
-        fail("Unknown control class \"" + className + "\"");
-    return loaded;
 }
 
 PageHost::Loaded PageHost::load(const Span& span) {
-    if (!classNamed(span.className))
+    if (!ControlClassNamed(span.className))
         fail(path_ + ", line " + std::to_string(span.line) + ": unknown control class \"" + span.className + "\"");
     Loaded loaded = make(span.className, span.id, span.width, span.height);
     try {
@@ -123,37 +57,13 @@ PageHost::Loaded PageHost::load(const Span& span) {
     return loaded;
 }
 
-std::string PageHost::regenerate(Loaded& loaded, const std::string& className) {
-    loaded.site->properties().clear();
-    loaded.control->WriteProperties();
-
-    auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
-    std::string runtime;
-    {
-        InstalledBoxes installed(counting);
-        runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
-    }
-    std::string id = loaded.site->name();
-    if (counting->shown > 0) fail("Control \"" + id + "\" could not make its run-time text");
-
-    Span span;
-    span.className = className;
-    span.id = id;
-    span.width = loaded.site->width();
-    span.height = loaded.site->height();
-    span.properties = loaded.site->properties().toBytes();
-    if (runtime.find(EndMarker(id)) != std::string::npos)
-        fail("The run-time text of control \"" + id + "\" holds its own end marker");
-    return StartMarker(span) + runtime + EndMarker(id);
-}
-
 void PageHost::replace(size_t begin, size_t end, const std::string& spanText) {
     text_ = text_.substr(0, begin) + spanText + text_.substr(end);
     spans_ = FindSpans(text_, path_);
 }
 
 void PageHost::insert(const NewControl& request) {
-    const ClassInfo* info = classNamed(request.className);
+    const ControlClass* info = ControlClassNamed(request.className);
     if (!info) fail("Unknown control class \"" + request.className + "\"");
     if (!IsControlName(request.id)) fail("\"" + request.id + "\" is no control name (letters, digits and _)");
     for (const Span& span : spans_)
@@ -176,7 +86,7 @@ void PageHost::insert(const NewControl& request) {
     }
     if (!request.contents.empty()) setContents(loaded, request.contents);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
-    std::string span = regenerate(loaded, request.className);
+    std::string span = RegenerateSpan(loaded);
 
     // Before the closing body tag when there is one, else at the end.
     std::string lower = AsciiLower(text_);
@@ -197,7 +107,7 @@ void PageHost::set(const std::string& id, const Assignments& values, const std::
     Loaded loaded = load(spans_[index]);
     if (!contents.empty()) setContents(loaded, contents);
     for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
-    std::string span = regenerate(loaded, spans_[index].className);
+    std::string span = RegenerateSpan(loaded);
     replace(spans_[index].begin, spans_[index].end, span);
 }
 
@@ -213,7 +123,7 @@ std::string PageHost::get(const std::string& id, const std::optional<std::string
 void PageHost::renderAll() {
     for (size_t i = 0; i < spans_.size(); ++i) {
         Loaded loaded = load(spans_[i]);
-        std::string span = regenerate(loaded, spans_[i].className);
+        std::string span = RegenerateSpan(loaded);
         replace(spans_[i].begin, spans_[i].end, span);
     }
 }

@@ -4,6 +4,7 @@
 // editor does on save; the page is written whole or not at all.
 
 #include "controls/DesignTimeControl.h"
+#include "controls/page/PageControls.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
 
@@ -52,15 +53,9 @@ public:
     std::unique_ptr<ChartDTC> chart(const std::string& id);
 
 private:
-    struct Loaded {
-        std::shared_ptr<PageSite> site;
-        std::unique_ptr<DesignTimeControl> control;
-    };
+    using Loaded = LoadedControl;
     Loaded make(const std::string& className, const std::string& id, int width, int height);
     Loaded load(const Span& span);
-    // Saves the control's properties and run-time text into a span; fails when the control
-    // reports a failure.
-    std::string regenerate(Loaded& loaded, const std::string& className);
     void setContents(Loaded& loaded, const std::string& contents);
     // Puts a span's new text in place of the old span (or at `at` for a new one) and reads the spans again.
     void replace(size_t begin, size_t end, const std::string& spanText);

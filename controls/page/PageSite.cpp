@@ -11,8 +11,21 @@ bool IsControlName(const std::string& name) {
     return true;
 }
 
-PageSite::PageSite(std::string name, int width, int height, std::function<bool(const std::string&)> taken)
-    : name_(std::move(name)), width_(width), height_(height), taken_(std::move(taken)) {}
+PageSite::PageSite(std::string name, int width, int height, std::function<bool(const std::string&)> taken,
+                   bool designMode)
+    : name_(std::move(name)), width_(width), height_(height), taken_(std::move(taken)), designMode_(designMode) {}
+
+void PageSite::resize(int width, int height) {
+    if (width < 1 || width > 32767 || height < 1 || height > 32767)
+        throw DtcError(ErrInvalidArgument, "A control's size is 1 to 32767 pixels", "page");
+    width_ = width;
+    height_ = height;
+}
+
+void PageSite::propertyChanged(const std::string& property) {
+    changed_.push_back(property);
+    if (listener_) listener_(property);
+}
 
 void PageSite::setName(const std::string& name) {
     if (!IsControlName(name))

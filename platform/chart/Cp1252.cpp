@@ -30,6 +30,20 @@ char ToCp1252(unsigned code) {
 }
 } // namespace
 
+unsigned Cp1252Code(unsigned char byte) {
+    if (byte < 0x80 || byte >= 0xA0) return byte;
+    unsigned code = high[byte - 0x80];
+    return code == 0xFFFD ? byte : code;
+}
+
+int Cp1252Byte(unsigned code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
+    for (unsigned i = 0; i < 32; ++i)
+        if (high[i] == code) return static_cast<int>(0x80 + i);
+    if (code >= 0x80 && code < 0xA0 && high[code - 0x80] == 0xFFFD) return static_cast<int>(code);
+    return -1;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

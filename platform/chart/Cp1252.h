@@ -13,4 +13,10 @@ void AppendUtf8(std::string& out, unsigned code);
 // Characters the code page lacks become "?"; bytes that are not UTF-8 are kept as they are.
 std::string Utf8ToCp1252(std::string_view text);
 
+// One byte's character, for text boxes: every byte has one, and the five unassigned bytes stand
+// for themselves, so any text survives a round trip through Cp1252Byte.
+unsigned Cp1252Code(unsigned char byte);
+// The byte of a character, or -1 when the code page lacks it.
+int Cp1252Byte(unsigned code);
+
 } // namespace pv::chart

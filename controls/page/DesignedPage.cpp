@@ -1,0 +1,180 @@
+#include "controls/page/DesignedPage.h"
+
+#include "controls/ChartDTC.h"
+#include "controls/SnippetDTC.h"
+#include "controls/page/PageMarkup.h"
+#include "engine/DtcError.h"
+#include "engine/IniModule.h"
+#include "engine/TextUtil.h"
+#include "platform/FileIo.h"
+#include "platform/PathCase.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace pv::page {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
+
+// The host's names for new controls: "Chart1", "Button1", "Snippet1".
+std::string HostBaseName(const std::string& className) {
+    std::string base = className;
+    if (!base.empty()) base[0] = static_cast<char>(base[0] - 'a' + 'A');
+    return base;
+}
+
+} // namespace
+
+DesignedPage::DesignedPage(std::string path) : path_(std::move(path)) {
+    std::string text;
+    int err = 0;
+    if (!TryReadFile(path_, text, err)) {
+        if (err != ENOENT) ThrowFileError(err, "read", path_, "page");
+        text = NewPageText(path_);
+    }
+    std::vector<Span> spans = FindSpans(text, path_);
+    size_t at = 0;
+    for (const Span& span : spans) {
+        if (!ControlClassNamed(span.className))
+            fail(path_ + ", line " + std::to_string(span.line) + ": unknown control class \"" + span.className + "\"");
+        texts_.push_back(text.substr(at, span.begin - at));
+        at = span.end;
+        LoadedControl loaded = MakeControl(span.className, span.id, span.width, span.height, {}, true);
+        try {
+            loaded.site->properties().fromBytes(span.properties);
+        } catch (const DtcError& e) {
+            fail(path_ + ", line " + std::to_string(span.line) + ": " + e.description());
+        }
+        loaded.control->ReadProperties();
+        controls_.push_back(std::move(loaded));
+    }
+    texts_.push_back(text.substr(at));
+    for (LoadedControl& loaded : controls_) watch(loaded);
+}
+
+bool DesignedPage::taken(const std::string& name, const PageSite* except) const {
+    for (const LoadedControl& loaded : controls_)
+        if (loaded.site.get() != except && loaded.site->name() == name) return true;
+    return false;
+}
+
+void DesignedPage::watch(LoadedControl& loaded) {
+    PageSite* site = loaded.site.get();
+    site->setTakenCheck([this, site](const std::string& name) { return taken(name, site); });
+    site->onPropertyChanged([this](const std::string&) { setModified(true); });
+}
+
+size_t DesignedPage::indexOf(const std::string& name) const {
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].site->name() == name) return i;
+    return controls_.size();
+}
+
+std::string DesignedPage::newName(const std::string& className) const {
+    std::string base = HostBaseName(className);
+    for (int n = 1;; ++n) {
+        std::string name = base + std::to_string(n);
+        if (!taken(name, nullptr)) return name;
+    }
+}
+
+LoadedControl& DesignedPage::insert(const std::string& className, const std::string& snippet) {
+    const ControlClass* info = ControlClassNamed(className);
+    if (!info) fail("Unknown control class \"" + className + "\"");
+    LoadedControl loaded = MakeControl(className, newName(className), info->width, info->height, {}, true);
+    loaded.control->InitNew();
+    if (!snippet.empty()) {
+        auto* chosen = dynamic_cast<SnippetDTC*>(loaded.control.get());
+        if (!chosen) fail("A snippet goes with a snippet control only");
+        chosen->SetVars(chosen->variablesForSnippet(snippet));
+        chosen->Snippet(snippet);
+    }
+
+    // Before the closing body tag when there is one, else at the end of the page.
+    size_t piece = texts_.size() - 1, at = texts_.back().size();
+    for (size_t i = texts_.size(); i-- > 0;) {
+        size_t body = AsciiLower(texts_[i]).rfind("</body>");
+        if (body != std::string::npos) {
+            piece = i;
+            at = body;
+            break;
+        }
+    }
+    std::string rest = texts_[piece].substr(at);
+    texts_[piece].resize(at);
+    texts_.insert(texts_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, "\n" + rest);
+    auto placed = controls_.insert(controls_.begin() + static_cast<std::ptrdiff_t>(piece), std::move(loaded));
+    watch(*placed);
+    setModified(true);
+    return *placed;
+}
+
+void DesignedPage::remove(size_t index) {
+    if (index >= controls_.size()) fail("No control at place " + std::to_string(index + 1));
+    texts_[index] += texts_[index + 1];
+    texts_.erase(texts_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    controls_.erase(controls_.begin() + static_cast<std::ptrdiff_t>(index));
+    setModified(true);
+}
+
+void DesignedPage::swap(size_t first, size_t second) {
+    if (first >= controls_.size() || second >= controls_.size()) fail("No control at that place");
+    if (first == second) return;
+    std::swap(controls_[first], controls_[second]);
+    setModified(true);
+}
+
+void DesignedPage::resize(size_t index, int width, int height) {
+    LoadedControl& loaded = at(index);
+    if (loaded.site->width() == width && loaded.site->height() == height) return;
+    loaded.site->resize(width, height);
+    if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) chart->Resize();
+    setModified(true);
+}
+
+void DesignedPage::rename(size_t index, const std::string& name) {
+    LoadedControl& loaded = at(index);
+    if (loaded.site->name() == name) return;
+    loaded.site->setName(name);
+    setModified(true);
+}
+
+std::string DesignedPage::render() {
+    std::string text = texts_[0];
+    for (size_t i = 0; i < controls_.size(); ++i) text += RegenerateSpan(controls_[i]) + texts_[i + 1];
+    return text;
+}
+
+void DesignedPage::save(const std::string& path) {
+    std::string target = path.empty() ? path_ : path;
+    WriteFileAtomically(target, render(), "page");
+    path_ = target;
+    setModified(false);
+}
+
+std::string DesignedPage::renderPreview(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::string name = path_.substr(path_.find_last_of('/') + 1);
+    std::string page = folder + "/" + (name.empty() ? "page.html" : name);
+    WriteFileAtomically(page, render(), "page", Durability::Unflushed);
+    // The charts load their run-time from the folder "plotvane" beside the page.
+    std::string runtime = ResolvePathNoCase(NativePath(IniModule::JoinPath(IniModule::InstallFolder(), "runtime")));
+    std::error_code ec;
+    if (!runtime.empty() && fs::is_directory(runtime, ec)) {
+        fs::create_directories(folder + "/plotvane", ec);
+        for (const fs::directory_entry& entry : fs::directory_iterator(runtime, ec))
+            if (entry.is_regular_file(ec))
+                fs::copy_file(entry.path(), fs::path(folder) / "plotvane" / entry.path().filename(),
+                              fs::copy_options::overwrite_existing, ec);
+    }
+    return page;
+}
+
+void DesignedPage::setModified(bool modified) {
+    modified_ = modified;
+    if (listener_) listener_();
+}
+
+} // namespace pv::page

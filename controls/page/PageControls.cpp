@@ -1,0 +1,107 @@
+#include "controls/page/PageControls.h"
+
+#include "controls/ButtonDTC.h"
+#include "controls/ChartDTC.h"
+#include "controls/SnippetDTC.h"
+#include "controls/page/PageMarkup.h"
+#include "engine/DtcError.h"
+#include "engine/TextUtil.h"
+#include "platform/MessageBoxes.h"
+
+namespace pv::page {
+
+namespace {
+
+const ControlClass Classes[] = {{"button", 100, 30}, {"snippet", 300, 60}, {"chart", 400, 300}};
+
+[[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
+
+// Counts the message boxes a control shows while it makes its run-time text, passing them on.
+class CountingBoxes : public MessageBoxes {
+public:
+    explicit CountingBoxes(std::shared_ptr<MessageBoxes> next) : next_(std::move(next)) {}
+    MsgAnswer show(const std::string& title, const std::string& text, MsgIcon icon, MsgButtons buttons) override {
+        ++shown;
+        return next_->show(title, text, icon, buttons);
+    }
+    int shown = 0;
+
+private:
+    std::shared_ptr<MessageBoxes> next_;
+};
+
+// Installs message boxes until the end of a scope, however it ends, then puts the previous ones back.
+class InstalledBoxes {
+public:
+    explicit InstalledBoxes(std::shared_ptr<MessageBoxes> boxes) : previous_(setMessageBoxes(std::move(boxes))) {}
+    ~InstalledBoxes() { setMessageBoxes(previous_); }
+    InstalledBoxes(const InstalledBoxes&) = delete;
+    InstalledBoxes& operator=(const InstalledBoxes&) = delete;
+
+private:
+    std::shared_ptr<MessageBoxes> previous_;
+};
+
+} // namespace
+
+std::string NewPageText(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title = EscapeEach(name, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
+    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" + title +
+           "</title>\n</head>\n<body>\n</body>\n</html>\n";
+}
+
+const ControlClass* ControlClassNamed(const std::string& name) {
+    for (const ControlClass& info : Classes)
+        if (name == info.name) return &info;
+    return nullptr;
+}
+
+std::vector<std::string> ControlClassNames() {
+    std::vector<std::string> names;
+    for (const ControlClass& info : Classes) names.emplace_back(info.name);
+    return names;
+}
+
+LoadedControl MakeControl(const std::string& className, const std::string& id, int width, int height,
+                          std::function<bool(const std::string&)> taken, bool designMode) {
+    LoadedControl loaded;
+    loaded.className = className;
+    loaded.site = std::make_shared<PageSite>(id, width, height, std::move(taken), designMode);
+    if (className == "button")
+        loaded.control = std::make_unique<ButtonDTC>(loaded.site);
+    else if (className == "snippet")
+        loaded.control = std::make_unique<SnippetDTC>(loaded.site);
+    else if (className == "chart")
+        loaded.control = std::make_unique<ChartDTC>(loaded.site);
+    else
+        fail("Unknown control class \"" + className + "\"");
+    return loaded;
+}
+
+std::string RegenerateSpan(LoadedControl& loaded) {
+    loaded.site->properties().clear();
+    loaded.control->WriteProperties();
+
+    auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
+    std::string runtime;
+    {
+        InstalledBoxes installed(counting);
+        runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
+    }
+    std::string id = loaded.site->name();
+    if (counting->shown > 0) fail("Control \"" + id + "\" could not make its run-time text");
+
+    Span span;
+    span.className = loaded.className;
+    span.id = id;
+    span.width = loaded.site->width();
+    span.height = loaded.site->height();
+    span.properties = loaded.site->properties().toBytes();
+    if (runtime.find(EndMarker(id)) != std::string::npos)
+        fail("The run-time text of control \"" + id + "\" holds its own end marker");
+    return StartMarker(span) + runtime + EndMarker(id);
+}
+
+} // namespace pv::page

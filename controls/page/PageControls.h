@@ -1,0 +1,41 @@
+#pragma once
+// The controls a page can hold, made by class name with a site of the page, and the span a
+// control saves itself into.
+
+#include "controls/DesignTimeControl.h"
+#include "controls/page/PageSite.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pv::page {
+
+// A page made for a file that does not exist yet: enough HTML for a browser to show it in
+// standards mode, in the code page the controls write, titled after the file.
+std::string NewPageText(const std::string& path);
+
+struct ControlClass {
+    const char* name;
+    int width, height;  // a new control's size in pixels
+};
+// Nothing for a name that is no control class.
+const ControlClass* ControlClassNamed(const std::string& name);
+std::vector<std::string> ControlClassNames();
+
+struct LoadedControl {
+    std::string className;
+    std::shared_ptr<PageSite> site;
+    std::unique_ptr<DesignTimeControl> control;
+};
+
+// A control of the class, not yet initialised or read; `taken` tells which names other controls have.
+LoadedControl MakeControl(const std::string& className, const std::string& id, int width, int height,
+                          std::function<bool(const std::string&)> taken, bool designMode = false);
+
+// Saves the control's properties into its site and makes its run-time text; the whole span with
+// its markers. Throws DtcError when the control reports a failure (it shows the author a message).
+std::string RegenerateSpan(LoadedControl& loaded);
+
+} // namespace pv::page

@@ -1,0 +1,7 @@
+#include "pages/AboutDialog.h"
+
+namespace pv::pages {
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) { setObjectName("About"); }
+
+} // namespace pv::pages

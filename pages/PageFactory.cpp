@@ -1,0 +1,16 @@
+#include "pages/PageFactory.h"
+
+#include "pages/ButtonProperties.h"
+#include "pages/SnippetProperties.h"
+#include "pages/StandardColorPage.h"
+
+namespace pv::pages {
+
+std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
+    if (name == "ButtonProperties") return std::make_unique<ButtonProperties>();
+    if (name == "SnippetProperties") return std::make_unique<SnippetProperties>();
+    if (name == "StandardColor") return std::make_unique<StandardColorPage>();
+    return nullptr;
+}
+
+} // namespace pv::pages
