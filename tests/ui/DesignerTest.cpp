@@ -1,1 +1,174 @@
-// Tests to come.
+#include "controls/ButtonDTC.h"
+#include "controls/page/DesignedPage.h"
+#include "controls/page/PageHost.h"
+#include "designer/ControlView.h"
+#include "designer/DesignerWindow.h"
+#include "ui/UiSupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace pv;
+using pvtest::Child;
+
+namespace {
+
+struct Fixture {
+    pvtest::ScopedInstall install;
+    pvtest::ScopedMessageBoxes boxes;
+    pvtest::ScopedDialogs dialogs;
+    pvtest::TempDir dir;
+    std::string path = dir.file("shop.html");
+
+    void trigger(designer::DesignerWindow& window, const char* action) { Child<QAction>(&window, action)->trigger(); }
+    void insertSnippet(designer::DesignerWindow& window, const std::string& name) {
+        auto* menu = Child<QMenu>(&window, "snippetMenu");
+        emit menu->aboutToShow();
+        Child<QAction>(menu, ("actInsertSnippet_" + name).c_str())->trigger();
+    }
+};
+
+} // namespace
+
+TEST(Designer, AnAuthorBuildsAPageWithAChartAButtonAndASnippetAndSavesIt) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    window.show();
+    f.trigger(window, "actInsertChart");
+    f.trigger(window, "actInsertButton");
+    f.insertSnippet(window, "Copyright");
+    auto* list = Child<QTableWidget>(&window, "lstControls");
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->item(1, 1)->text(), "Button1");
+    EXPECT_EQ(list->item(2, 2)->text(), "300 x 60");
+    EXPECT_TRUE(window.isWindowModified());
+
+    // Clicking the button on the page selects it; its page edits it through the frame.
+    QTest::mouseClick(Child<designer::ControlView>(&window, "view_Button1"), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(window.selection(), std::vector<size_t>{1});
+    pvtest::WhenModalOpens([](QWidget* frame) {
+        auto* label = Child<QLineEdit>(frame, "txtLabel");
+        label->selectAll();
+        QTest::keyClicks(label, "Next month");
+        QTest::mouseClick(Child<QPushButton>(frame, "cmdOK"), Qt::LeftButton);
+    });
+    f.trigger(window, "actProperties");
+    EXPECT_EQ(dynamic_cast<ButtonDTC&>(*window.page().at(1).control).caption(), "Next month");
+
+    // Renamed and resized in the fields beside the list.
+    auto* name = Child<QLineEdit>(&window, "txtName");
+    name->selectAll();
+    QTest::keyClicks(name, "NextMonth");
+    QTest::keyClick(name, Qt::Key_Return);
+    Child<QSpinBox>(&window, "txtWidth")->setValue(140);
+    EXPECT_EQ(list->item(1, 1)->text(), "NextMonth");
+    EXPECT_EQ(list->item(1, 2)->text(), "140 x 30");
+    pvtest::Grab(&window, "Designer");
+
+    f.trigger(window, "actSave");
+    EXPECT_FALSE(window.isWindowModified());
+    page::PageHost saved(f.path);
+    ASSERT_EQ(saved.controls().size(), 3u);
+    EXPECT_EQ(saved.controls()[1].id, "NextMonth");
+    EXPECT_EQ(saved.controls()[1].width, 140);
+    EXPECT_EQ(saved.get("NextMonth", std::string("LABEL")), "Next month\n");
+    EXPECT_TRUE(f.boxes.boxes().shown.empty());
+}
+
+TEST(Designer, ARefusedNameIsExplainedAndTheControlKeepsItsName) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertButton");
+    f.trigger(window, "actInsertButton");
+    auto* name = Child<QLineEdit>(&window, "txtName");
+    for (const char* bad : {"Button1", "two words"}) {
+        name->selectAll();
+        QTest::keyClicks(name, bad);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(window.page().at(1).site->name(), "Button2") << bad;
+        EXPECT_EQ(name->text(), "Button2") << bad;
+    }
+    EXPECT_EQ(f.boxes.boxes().shown.size(), 2u);
+}
+
+TEST(Designer, ControlsAreMovedAndDeleted) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertButton");
+    f.trigger(window, "actInsertChart");
+    EXPECT_EQ(window.selection(), std::vector<size_t>{1}) << "a new control is selected";
+    f.trigger(window, "actMoveUp");
+    EXPECT_EQ(window.page().at(0).site->name(), "Chart1");
+    EXPECT_EQ(window.selection(), std::vector<size_t>{0});
+    EXPECT_FALSE(Child<QAction>(&window, "actMoveUp")->isEnabled());
+    window.select({0, 1});
+    f.trigger(window, "actDelete");
+    EXPECT_EQ(window.page().count(), 0u);
+    EXPECT_FALSE(Child<QAction>(&window, "actProperties")->isEnabled());
+}
+
+TEST(Designer, UnsavedChangesAreAskedForBeforeClosing) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    window.show();
+    f.trigger(window, "actInsertButton");
+
+    f.boxes.boxes().answer = MsgAnswer::Cancel;
+    EXPECT_FALSE(window.close());
+    ASSERT_EQ(f.boxes.boxes().shown.size(), 1u);
+    EXPECT_EQ(f.boxes.boxes().shown[0].text, "Save the changes to shop.html?");
+    EXPECT_EQ(f.boxes.boxes().shown[0].buttons, MsgButtons::YesNoCancel);
+
+    f.boxes.boxes().answer = MsgAnswer::Yes;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(page::PageHost(f.path).controls().size(), 1u);
+}
+
+TEST(Designer, APageThatCannotBeGeneratedIsNotSaved) {
+    Fixture f;
+    pvtest::WriteFile(f.install.templateFile("SNIPPET.DAT"),
+                      "[SNIPPET.Broken]\r\n$(OOPS\r\n[PROPERTY.Broken]\r\n#DEFINE _DESCRIPTION Broken\r\n");
+    pvtest::WriteFile(f.path, "<html><body></body></html>");
+    designer::DesignerWindow window(f.path);
+    f.insertSnippet(window, "Broken");
+    f.trigger(window, "actSave");
+    EXPECT_EQ(pvtest::ReadFile(f.path), "<html><body></body></html>");
+    EXPECT_TRUE(window.isWindowModified());
+    ASSERT_FALSE(f.boxes.boxes().shown.empty());
+    EXPECT_NE(f.boxes.boxes().shown.back().text.find("was not saved"), std::string::npos);
+}
+
+TEST(Designer, APreviewIsRenderedWithTheRunTimeAndHandedToTheBrowser) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertChart");
+    std::string opened;
+    window.setBrowserOpener([&](const std::string& page) {
+        opened = page;
+        return true;
+    });
+    f.trigger(window, "actPreview");
+    ASSERT_FALSE(opened.empty());
+    EXPECT_NE(pvtest::ReadFile(opened).find("class=\"pv-chart\""), std::string::npos);
+    std::string runtime = std::filesystem::path(opened).parent_path() / "plotvane" / "plotvane.js";
+    EXPECT_TRUE(std::filesystem::exists(runtime));
+    EXPECT_FALSE(std::filesystem::exists(f.path)) << "previewing does not save";
+}
+
+TEST(Designer, ADamagedPageIsReportedAndNothingIsOpened) {
+    Fixture f;
+    pvtest::WriteFile(f.path, "<!--plotvane:control class=\"button\" id=\"B\" width=\"1\" height=\"1\" props=\"zz\"-->");
+    designer::DesignerWindow window;
+    EXPECT_FALSE(window.openPage(f.path));
+    EXPECT_EQ(window.page().path(), "");
+    EXPECT_EQ(f.boxes.boxes().shown.size(), 1u);
+}

@@ -1,0 +1,118 @@
+#include "controls/ButtonDTC.h"
+#include "controls/ChartDTC.h"
+#include "controls/page/DesignedPage.h"
+#include "controls/page/PageHost.h"
+#include "engine/DtcError.h"
+#include "engine/IniModule.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace pv;
+
+namespace {
+
+class DesignedPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IniModule::SaveSettingValue("Default", "PATH", install.path());
+        pvtest::WriteFile(install.path() + "/DTC/BUTTON.DAT",
+                          "[PROPERTY]\r\n#DEFINE LABEL Go\r\n[TEMPLATE]\r\n<button id=$(BUTTONID)>$(LABEL)</button>\r\n");
+        pvtest::WriteFile(install.path() + "/DTC/SNIPPET.DAT",
+                          "[SNIPPET.Note]\r\n<p>$(TEXT)</p>\r\n[PROPERTY.Note]\r\n#DEFINE TEXT hello\r\n"
+                          "[SNIPPET.Broken]\r\n$(OOPS\r\n[PROPERTY.Broken]\r\n");
+        pvtest::WriteFile(install.path() + "/runtime/plotvane.js", "// run-time\n");
+        std::filesystem::copy_file(std::string(PV_SOURCE_DIR) + "/install/DTC/DIAGRAM.DAT", install.path() + "/DTC/DIAGRAM.DAT");
+    }
+    std::string file(const std::string& name = "page.html") const { return dir.file(name); }
+
+    pvtest::ScopedSettings settings;
+    pvtest::TempDir install, dir;
+    pvtest::ScopedMessageBoxes boxes;
+};
+
+} // namespace
+
+TEST_F(DesignedPageTest, ControlsInsertedMovedAndSavedKeepThePagesOwnText) {
+    const std::string head = "<html><body>\n<p>\xe9t\xe9</p>\n", tail = "</body></html>\n";
+    pvtest::WriteFile(file(), head + tail);
+    {
+        page::DesignedPage page(file());
+        page.insert("button");
+        page.insert("snippet", "Note");
+        page.insert("button");
+        EXPECT_EQ(page.at(0).site->name(), "Button1");
+        EXPECT_EQ(page.at(2).site->name(), "Button2");
+        EXPECT_TRUE(page.at(0).site->designMode());
+        EXPECT_TRUE(page.modified());
+        page.swap(0, 1);
+        page.rename(2, "Last");
+        page.resize(1, 120, 40);
+        page.remove(0);
+        page.save();
+        EXPECT_FALSE(page.modified());
+    }
+    std::string saved = pvtest::ReadFile(file());
+    EXPECT_EQ(saved.rfind(head, 0), 0u);
+    EXPECT_EQ(saved.substr(saved.size() - tail.size()), tail);
+    page::PageHost reread(file());
+    ASSERT_EQ(reread.controls().size(), 2u);
+    EXPECT_EQ(reread.controls()[0].id, "Button1");
+    EXPECT_EQ(reread.controls()[0].width, 120);
+    EXPECT_EQ(reread.controls()[1].id, "Last");
+    EXPECT_NE(saved.find("<button id=Last>Go</button>"), std::string::npos);
+
+    // Opened again, the controls are as saved and a further save changes nothing.
+    page::DesignedPage again(file());
+    ASSERT_EQ(again.count(), 2u);
+    again.save();
+    EXPECT_EQ(pvtest::ReadFile(file()), saved);
+}
+
+TEST_F(DesignedPageTest, TheHostRefusesNamesThatAreTakenOrNoNames) {
+    page::DesignedPage page(file());
+    page.insert("button");
+    page.insert("chart");
+    for (const char* bad : {"Button1", "", "1st", "a b", "x-y"}) {
+        EXPECT_THROW(page.rename(1, bad), DtcError) << bad;
+        EXPECT_EQ(page.at(1).site->name(), "Chart1");
+    }
+    EXPECT_THROW(page.resize(0, 0, 10), DtcError);
+    EXPECT_EQ(page.at(0).site->width(), 100);
+}
+
+TEST_F(DesignedPageTest, AFailingControlLeavesTheFileAsItWas) {
+    pvtest::WriteFile(file(), "<html><body></body></html>");
+    page::DesignedPage page(file());
+    page.insert("snippet", "Broken");
+    EXPECT_THROW(page.save(), DtcError);
+    EXPECT_EQ(pvtest::ReadFile(file()), "<html><body></body></html>");
+    EXPECT_TRUE(page.modified());
+    EXPECT_FALSE(boxes.boxes().shown.empty()) << "the author was told";
+}
+
+TEST_F(DesignedPageTest, AChartInTheDesignerShowsSampleDataAndPropertyChangesMarkThePage) {
+    page::DesignedPage page(file());
+    auto& chart = dynamic_cast<ChartDTC&>(*page.insert("chart").control);
+    EXPECT_TRUE(chart.hasDesignTimeChild());
+    EXPECT_GT(chart.getDiagram()->rowCount(), 0) << "sample contents while the chart has none";
+    page.save();
+    int told = 0;
+    page.onChanged([&] { ++told; });
+    chart.SetColor("GridColor", 0x0000FF);
+    EXPECT_TRUE(page.modified());
+    EXPECT_GT(told, 0);
+}
+
+TEST_F(DesignedPageTest, APreviewHasThePageAndTheRunTimeBesideIt) {
+    page::DesignedPage page(file("shop.html"));
+    page.insert("chart");
+    pvtest::TempDir preview;
+    std::string shown = page.renderPreview(preview.path());
+    EXPECT_EQ(shown, preview.file("shop.html"));
+    EXPECT_NE(pvtest::ReadFile(shown).find("plotvane/plotvane.js"), std::string::npos);
+    EXPECT_EQ(pvtest::ReadFile(preview.file("plotvane/plotvane.js")), "// run-time\n");
+    EXPECT_FALSE(std::filesystem::exists(file("shop.html"))) << "the preview writes nothing beside the page";
+}
