@@ -24,9 +24,9 @@ AboutTexts ReadAboutTexts() {
     AboutTexts texts;
     if (company->includes(".COPYRIGHT")) texts.copyright = company->atGet(".COPYRIGHT");
     if (company->includes(".ADDRESS")) texts.address = company->atGet(".ADDRESS");
-    if (company->includes(".PRODUCT", true))
+    if (company->includes(".PRODUCT"))
         texts.product = company->atGet(".PRODUCT") + " " + company->atGet(".VERSION");
-    else if (company->includes(".VERSION", true))
+    else if (company->includes(".VERSION"))
         texts.product = "Plotvane DTC " + company->atGet(".VERSION");
     return texts;
 }

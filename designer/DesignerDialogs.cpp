@@ -6,15 +6,6 @@
 
 namespace pv::designer {
 
-void DesignerDialogs::showAbout() {
-    if (aboutShown_) return;
-    aboutShown_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{aboutShown_};
-    pages::AboutDialog dialog(QApplication::activeWindow());
-    dialog.exec();
-}
+void DesignerDialogs::showAbout() { pages::AboutDialog::ShowModal(QApplication::activeWindow()); }
 
 } // namespace pv::designer

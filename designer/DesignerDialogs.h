@@ -8,9 +8,6 @@ namespace pv::designer {
 class DesignerDialogs : public ui::QtDialogs {
 public:
     void showAbout() override;
-
-private:
-    bool aboutShown_ = false;
 };
 
 } // namespace pv::designer

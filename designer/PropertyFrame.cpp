@@ -75,6 +75,7 @@ PropertyFrame::PropertyFrame(std::vector<DesignTimeControl*> selection, QWidget*
     connect(cmdApply, &QPushButton::clicked, this, ui::Guard("PropertyFrame", [this] { applyChanges(); }));
 
     setSelection(selection_);
+    setMinimumSize(520, 440);
 }
 
 PropertyFrame::~PropertyFrame() = default;

@@ -57,6 +57,7 @@ ButtonProperties::ButtonProperties(QWidget* parent) : PropertyPage("General", pa
     layout->addWidget(note);
     layout->addStretch(1);
 
+    setMinimumSize(440, 320);
     setTabOrder(txtChartID, lstAction);
     setTabOrder(lstAction, txtLabel);
 

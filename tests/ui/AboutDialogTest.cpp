@@ -71,6 +71,8 @@ TEST(AboutDialog, TextsComeFromTheCompanySection) {
          "#DEFINE .ADDRESS 1 Main Street",
          "Chartwell Pro 4.1", "\u00A9 2001 Chartwell", "1 Main Street"},
         {"#DEFINE .VERSION 4.1", "Plotvane DTC 4.1", "Copyright (c) Plotvane", ""},
+        // An empty value counts as absent.
+        {"#DEFINE .PRODUCT \"\"\r\n#DEFINE .VERSION 5", "Plotvane DTC 5", "Copyright (c) Plotvane", ""},
         {";", "Plotvane DTC", "Copyright (c) Plotvane", ""},
     };
     for (const Case& c : cases) {
