@@ -16,12 +16,13 @@ void SetText(QLineEdit* box, const std::string& text) {
 }
 
 void SetText(QPlainTextEdit* box, const std::string& text) {
-    QString shown = FromCp1252(text);
+    // A multi-line box holds its lines apart; it gives them back joined by CR LF.
+    QString shown = FromCp1252(text).replace("\r\n", "\n");
     if (box->toPlainText() != shown) box->setPlainText(shown);
 }
 
 std::string TextOf(const QLineEdit* box) { return ToCp1252(box->text()); }
-std::string TextOf(const QPlainTextEdit* box) { return ToCp1252(box->toPlainText()); }
+std::string TextOf(const QPlainTextEdit* box) { return ToCp1252(box->toPlainText().replace("\n", "\r\n")); }
 std::string TextOf(const QComboBox* list) { return list->currentIndex() < 0 ? std::string() : ToCp1252(list->currentText()); }
 
 std::string SelectedText(const QListWidget* list) {

@@ -1,7 +1,8 @@
 #pragma once
 // Putting values into widgets by code, by the pages' rule: a control's change handler (bound to
 // its value-changed signal) runs exactly when the shown value changes, as if the author had
-// changed it; putting the value a control already shows runs nothing. Texts are windows-1252.
+// changed it; putting the value a control already shows runs nothing. Texts are windows-1252;
+// a multi-line box gives its lines back joined by CR LF.
 
 #include <QStringList>
 

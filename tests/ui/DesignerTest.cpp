@@ -110,8 +110,13 @@ TEST(Designer, ControlsAreMovedAndDeleted) {
     EXPECT_EQ(window.page().at(0).site->name(), "Chart1");
     EXPECT_EQ(window.selection(), std::vector<size_t>{0});
     EXPECT_FALSE(Child<QAction>(&window, "actMoveUp")->isEnabled());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* list = Child<QTableWidget>(&window, "lstControls");
+    list->setFocus();
     window.select({0, 1});
-    f.trigger(window, "actDelete");
+    QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(window.page().count(), 0u);
     EXPECT_FALSE(Child<QAction>(&window, "actProperties")->isEnabled());
 }
