@@ -17,22 +17,7 @@ using namespace pv::ui;
 
 ButtonProperties::ButtonProperties(QWidget* parent) : PropertyPage("General", parent) {
     setObjectName("ButtonProperties");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* bordered = new BorderedPage(this);
-    outer->addWidget(bordered);
-
-    auto* layout = new QVBoxLayout(bordered->content());
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(10);
-
-    auto* title = new QLabel("Button DTC", this);
-    title->setObjectName("Label3");
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    title->setFont(bold);
-    layout->addWidget(title);
+    QVBoxLayout* layout = DecoratePage(this, "Button DTC");
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);

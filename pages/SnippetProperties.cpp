@@ -51,22 +51,7 @@ QPlainTextEdit* TextBox(const char* name, QWidget* parent) {
 SnippetProperties::SnippetProperties(QWidget* parent) : PropertyPage("Snippet", parent) {
     setObjectName("SnippetProperties");
     setMinimumSize(460, 380);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* bordered = new BorderedPage(this);
-    outer->addWidget(bordered);
-
-    auto* layout = new QVBoxLayout(bordered->content());
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(10);
-
-    auto* title = new QLabel("Snippet DTC", this);
-    title->setObjectName("Label3");
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(12);
-    title->setFont(bold);
-    layout->addWidget(title);
+    QVBoxLayout* layout = DecoratePage(this, "Snippet DTC");
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);

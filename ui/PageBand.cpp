@@ -1,6 +1,8 @@
 #include "ui/PageBand.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPainter>
 
 namespace pv::ui {
@@ -41,6 +43,26 @@ void BorderedPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+QVBoxLayout* DecoratePage(QWidget* page, const QString& title) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* bordered = new BorderedPage(page);
+    outer->addWidget(bordered);
+
+    auto* layout = new QVBoxLayout(bordered->content());
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+
+    auto* heading = new QLabel(title, page);
+    heading->setObjectName("Label3");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(12);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    return layout;
 }
 
 } // namespace pv::ui

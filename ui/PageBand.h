@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace pv::ui {
 
 class PageBand : public QWidget {
@@ -30,5 +32,9 @@ protected:
 private:
     QWidget* content_;
 };
+
+// Fills the page with a bordered frame holding the band and, on its right, the bold title
+// (objectName "Label3"); returns the layout the page adds its own controls to.
+QVBoxLayout* DecoratePage(QWidget* page, const QString& title);
 
 } // namespace pv::ui
