@@ -4,6 +4,7 @@
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageControls.h"
+#include "pages/ChartPicture.h"
 #include "ui/Text.h"
 
 #include <QContextMenuEvent>
@@ -34,8 +35,7 @@ void ControlView::refresh() {
     text_.clear();
     try {
         if (auto* chart = dynamic_cast<ChartDTC*>(control_.control.get())) {
-            std::string png = chart->Picture();
-            drawing_.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<uint>(png.size()), "PNG");
+            drawing_ = QPixmap::fromImage(pages::DrawChart(*chart));
         } else if (auto* button = dynamic_cast<ButtonDTC*>(control_.control.get())) {
             caption_ = ui::FromCp1252(button->caption());
         } else if (auto* snippet = dynamic_cast<SnippetDTC*>(control_.control.get())) {

@@ -3,6 +3,7 @@
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/DesignedPage.h"
+#include "designer/ChartEditor.h"
 #include "designer/ControlView.h"
 #include "designer/PropertyFrame.h"
 #include "engine/DtcError.h"
@@ -180,6 +181,8 @@ void DesignerWindow::buildActions() {
     controlMenu = menuBar()->addMenu("&Control");
     actProperties = action(controlMenu, "actProperties", "&Properties...", QKeySequence(Qt::ALT | Qt::Key_Return),
                            [this] { showProperties(); });
+    actEditChart = action(controlMenu, "actEditChart", "&Edit Chart...", QKeySequence(Qt::CTRL | Qt::Key_E),
+                          [this] { editChart(); });
     actRename = action(controlMenu, "actRename", "&Rename", QKeySequence(Qt::Key_F2), [this] {
         txtName->setFocus();
         txtName->selectAll();
@@ -319,6 +322,7 @@ void DesignerWindow::updateActions() {
     actProperties->setEnabled(any);
     actDelete->setEnabled(any);
     actRename->setEnabled(single);
+    actEditChart->setEnabled(single && dynamic_cast<ChartDTC*>(page_->at(chosen.front()).control.get()));
     actMoveUp->setEnabled(single && chosen.front() > 0);
     actMoveDown->setEnabled(single && chosen.front() + 1 < page_->count());
 }
@@ -395,9 +399,19 @@ void DesignerWindow::showProperties() {
     frame.exec();
 }
 
+void DesignerWindow::editChart() {
+    std::vector<size_t> chosen = selection();
+    if (chosen.size() != 1) return;
+    auto* chart = dynamic_cast<ChartDTC*>(page_->at(chosen.front()).control.get());
+    if (!chart) return;
+    ChartEditor editor(*chart, this);
+    if (editor.exec() == QDialog::Accepted) refreshViews();
+}
+
 void DesignerWindow::showMenuAt(const QPoint& globalPosition) {
     QMenu menu(this);
     menu.addAction(actProperties);
+    if (actEditChart->isEnabled()) menu.addAction(actEditChart);
     menu.addAction(actRename);
     menu.addAction(actDelete);
     menu.addSeparator();

@@ -74,6 +74,7 @@ private:
     void resizeSelected();
     void resizeControl(size_t index, int width, int height);
     void showProperties();
+    void editChart();
     void preview();
     void showMenuAt(const QPoint& globalPosition);
     std::vector<DesignTimeControl*> selectedControls() const;
@@ -95,7 +96,7 @@ private:
     QMenu* controlMenu;
     QAction *actNew, *actOpen, *actSave, *actSaveAs, *actPreview, *actQuit;
     QAction *actInsertChart, *actInsertButton;
-    QAction *actProperties, *actRename, *actDelete, *actMoveUp, *actMoveDown, *actAbout;
+    QAction *actProperties, *actEditChart, *actRename, *actDelete, *actMoveUp, *actMoveDown, *actAbout;
 };
 
 } // namespace pv::designer

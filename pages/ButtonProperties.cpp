@@ -15,7 +15,7 @@ namespace pv::pages {
 
 using namespace pv::ui;
 
-ButtonProperties::ButtonProperties(QWidget* parent) : PropertyPage("General", parent) {
+ButtonProperties::ButtonProperties(QWidget* parent) : PropertyPage("General", PageForm::PropertyPage, parent) {
     setObjectName("ButtonProperties");
     QVBoxLayout* layout = DecoratePage(this, "Button DTC");
 

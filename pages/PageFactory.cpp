@@ -3,12 +3,14 @@
 #include "pages/ButtonProperties.h"
 #include "pages/SnippetProperties.h"
 #include "pages/StandardColorPage.h"
+#include "pages/Styles.h"
 
 namespace pv::pages {
 
 std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
     if (name == "ButtonProperties") return std::make_unique<ButtonProperties>();
     if (name == "SnippetProperties") return std::make_unique<SnippetProperties>();
+    if (name == "Styles") return std::make_unique<Styles>();
     if (name == "StandardColor") return std::make_unique<StandardColorPage>();
     return nullptr;
 }

@@ -1,22 +1,31 @@
 #include "pages/PropertyPage.h"
 
-#include "controls/DesignTimeControl.h"
+#include "controls/ChartDTC.h"
 
 namespace pv::pages {
 
-PropertyPage::PropertyPage(QString caption, QWidget* parent) : QWidget(parent), caption_(std::move(caption)) {}
+PropertyPage::PropertyPage(QString caption, PageForm form, QWidget* parent)
+    : QWidget(parent), caption_(std::move(caption)), form_(form) {}
 
 DesignTimeControl* PropertyPage::edited() const {
-    if (selected_.empty() || !selected_.front()) return nullptr;
-    return editsControl(*selected_.front()) ? selected_.front() : nullptr;
+    DesignTimeControl* control = nullptr;
+    if (isTabForm())
+        control = aChartDTC;
+    else if (!selected_.empty())
+        control = selected_.front();
+    return control && editsControl(*control) ? control : nullptr;
 }
 
 void PropertyPage::SelectionChanged() {
-    if (edited()) load();
+    if (!edited()) return;
+    if (isTabForm() && clearsChangedOnLoad()) setChanged(false);
+    load();
 }
 
 void PropertyPage::ApplyChanges() {
-    if (edited()) apply();
+    if (!edited()) return;
+    if (isTabForm() && !changed_) return;
+    apply();
 }
 
 void PropertyPage::setChanged(bool changed) {

@@ -48,7 +48,7 @@ QPlainTextEdit* TextBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-SnippetProperties::SnippetProperties(QWidget* parent) : PropertyPage("Snippet", parent) {
+SnippetProperties::SnippetProperties(QWidget* parent) : PropertyPage("Snippet", PageForm::PropertyPage, parent) {
     setObjectName("SnippetProperties");
     setMinimumSize(460, 380);
     QVBoxLayout* layout = DecoratePage(this, "Snippet DTC");

@@ -52,7 +52,7 @@ QPixmap Chip(int32_t color, QSize size) {
 
 } // namespace
 
-StandardColorPage::StandardColorPage(QWidget* parent) : PropertyPage("Color", parent) {
+StandardColorPage::StandardColorPage(QWidget* parent) : PropertyPage("Color", PageForm::PropertyPage, parent) {
     setObjectName("StandardColorPage");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

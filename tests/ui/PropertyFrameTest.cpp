@@ -92,7 +92,7 @@ TEST(PropertyFrame, PagesFollowTheFirstSelectedControl) {
     chart.InitNew();
 
     designer::PropertyFrame chartFrame({&chart, &f.button});
-    EXPECT_EQ(Captions(Child<QTabWidget>(&chartFrame, "Tabs")), QStringList{"Color"});
+    EXPECT_EQ(Captions(Child<QTabWidget>(&chartFrame, "Tabs")), (QStringList{"Styles", "Color"}));
     pvtest::Grab(&chartFrame, "PropertyFrame_Chart");
 
     designer::PropertyFrame empty({});

@@ -1,0 +1,135 @@
+#include "controls/ChartDTC.h"
+#include "controls/page/PageSite.h"
+#include "engine/IniModule.h"
+#include "pages/LookupList.h"
+#include "pages/Properties.h"
+#include "pages/PropertyPage.h"
+#include "ui/UiSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pv;
+using pvtest::Child;
+
+namespace {
+
+struct Fixture {
+    pvtest::ScopedInstall install;
+    pvtest::ScopedMessageBoxes boxes;
+    pages::Properties editor;
+    QTabBar* tabs = Child<QTabBar>(&editor, "Tabs");
+
+    void open(const char* caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+    }
+    void typeBuckets(const std::string& text) {
+        auto* box = Child<QLineEdit>(editor.tabForm("Styles"), "txtBucketCount");
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromStdString(text));
+    }
+    int buckets() { return editor.preview().getStyles().number("nBuckets"); }
+};
+
+// A second chart restored from the persisted form inside the markup.
+int BucketsInMarkup(const std::string& markup) {
+    size_t from = markup.find("<!--PV3D") + 8;
+    std::string hex = markup.substr(from, markup.find("-->", from) - from);
+    auto site = std::make_shared<page::PageSite>("Copy", 400, 300, nullptr);
+    ChartDTC copy(site);
+    copy.InitObject();
+    copy.SetPropertiesBytes(hex);
+    return copy.getStyles().number("nBuckets");
+}
+
+} // namespace
+
+TEST(Properties, StartsOnThePreviewOfAnAreaChartPlacedInTheFrame) {
+    Fixture f;
+    ASSERT_EQ(f.tabs->count(), 10);
+    EXPECT_EQ(f.tabs->tabText(0), "Preview");
+    EXPECT_EQ(f.tabs->tabText(9), "Colors");
+    EXPECT_EQ(f.editor.preview().DiagramClass(), "AREA CHART");
+    EXPECT_EQ(f.editor.preview().appletID(), "preview");
+    QWidget* shown = f.editor.currentChild();
+    EXPECT_EQ(shown->objectName(), "preview");
+    // 100 and 200 twips from the frame's corner; 200 and 300 twips less than the frame.
+    QWidget* frame = Child<QWidget>(&f.editor, "frmmain");
+    EXPECT_EQ(shown->geometry(), QRect(7, 13, frame->width() - 13, frame->height() - 20));
+    pvtest::Grab(&f.editor, "Properties");
+}
+
+TEST(Properties, LeavingATabWritesItsFormOnlyWhenItWasChanged) {
+    Fixture f;
+    f.open("Styles");
+    f.typeBuckets("12");
+    f.open("Colors");
+    EXPECT_EQ(f.buckets(), 12);
+    EXPECT_EQ(f.editor.currentChild()->objectName(), "AlColors");
+
+    // Shown again with nothing to differ, the form is unchanged: leaving it writes nothing.
+    f.open("Styles");
+    pvtest::Grab(&f.editor, "Properties_Styles");
+    f.editor.preview().getStyles().set("nBuckets", 33);
+    f.open("Preview");
+    EXPECT_EQ(f.buckets(), 33);
+}
+
+TEST(Properties, TheMarkupHoldsEditsNotYetApplied) {
+    Fixture f;
+    f.open("Table Styles");
+    f.open("Styles");
+    f.typeBuckets("7");
+    std::string markup = f.editor.GetValue();
+    EXPECT_EQ(markup.rfind("<!--PV3D", 0), 0u);
+    EXPECT_NE(markup.find("class=\"pv-chart\""), std::string::npos) << "the run-time text follows";
+    EXPECT_EQ(BucketsInMarkup(markup), 7);
+}
+
+TEST(Properties, SetValueReplacesThePreviewButAChangedFormWritesItsOlderValues) {
+    Fixture f;
+    auto site = std::make_shared<page::PageSite>("Sales", 400, 300, nullptr);
+    ChartDTC other(site);
+    other.InitObject();
+    other.getStyles().set("nBuckets", 40);
+    other.getDiagram()->SetDiagramClass("PIE CHART");
+
+    f.open("Styles");
+    f.typeBuckets("12");
+    f.editor.SetValue(other.GetPropertiesBytes());
+    EXPECT_EQ(f.editor.preview().DiagramClass(), "PIE CHART");
+    EXPECT_EQ(f.buckets(), 40);
+    EXPECT_EQ(Child<QLineEdit>(f.editor.tabForm("Styles"), "txtBucketCount")->text(), "12") << "the form keeps what it showed";
+    f.open("Preview");
+    EXPECT_EQ(f.buckets(), 12);
+    EXPECT_EQ(f.editor.preview().DiagramClass(), "AREA CHART") << "the older class was written over the new";
+}
+
+TEST(Properties, LookupListsSelectTheLastEntryOfACodeAndNothingForAnUnknownOne) {
+    pvtest::ScopedInstall install;
+    IniModule::ReplaceSection("DIAGRAM.DAT", "CONSTANT",
+                              "#DEFINE PIESTYLE.Flat 0\r\n#DEFINE PIESTYLE.Plain 0\r\n#DEFINE PIESTYLE.Exploded 1");
+    auto site = std::make_shared<page::PageSite>("Chart1", 400, 300, nullptr);
+    ChartDTC chart(site);
+    chart.InitObject();
+    QComboBox list;
+    QSignalSpy chosen(&list, &QComboBox::currentIndexChanged);
+
+    pages::FillLookupList(&list, chart, "PIESTYLE", 0);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.currentText(), "Plain");
+    EXPECT_EQ(pages::ReadLookupList(&list, chart, "PIESTYLE"), 0);
+    EXPECT_EQ(chosen.count(), 1);
+
+    pages::FillLookupList(&list, chart, "PIESTYLE", 7);
+    EXPECT_EQ(list.currentIndex(), -1);
+    EXPECT_EQ(pages::ReadLookupList(&list, chart, "PIESTYLE"), std::nullopt) << "no selection reads as nothing";
+    pages::FillLookupList(&list, chart, "NOSUCH", 0);
+    EXPECT_EQ(list.count(), 0);
+}
