@@ -33,7 +33,8 @@ std::string choiceNamed(const Dictionary* choices, const std::string& typeAndPar
 
 std::string openingTag(const MenuNode& node, const Dictionary* choices) {
     switch (node.ptype) {
-    case SeparatorEntry: return "<SEPARATOR>";
+    case SeparatorEntry:
+        return "<SEPARATOR>";
     case BuiltInEntry: {
         std::string type = "java", parameter;
         if (choices && choices->includes(node.value)) {
@@ -44,11 +45,14 @@ std::string openingTag(const MenuNode& node, const Dictionary* choices) {
         }
         return "<ITEM type=\"" + type + "\" param=\"" + parameter + "\">";
     }
-    default: return "<ITEM type=\"script\" param=\"" + EscapeMenuScript(node.value) + "\">";
+    default:
+        return "<ITEM type=\"script\" param=\"" + EscapeMenuScript(node.value) + "\">";
     }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 } // namespace
 
@@ -59,11 +63,14 @@ const MenuNode& MenuTable::at(int index) const {
     return nodes_[index];
 }
 
-MenuNode& MenuTable::at(int index) { return const_cast<MenuNode&>(std::as_const(*this).at(index)); }
+MenuNode& MenuTable::at(int index) {
+    return const_cast<MenuNode&>(std::as_const(*this).at(index));
+}
 
 bool MenuTable::insert(int index, const MenuNode& node) {
     if (full() || index < 0 || index > count_) return false;
-    for (int i = count_; i > index; --i) nodes_[i] = std::move(nodes_[i - 1]);
+    for (int i = count_; i > index; --i)
+        nodes_[i] = std::move(nodes_[i - 1]);
     nodes_[index] = node;
     ++count_;
     return true;
@@ -71,7 +78,8 @@ bool MenuTable::insert(int index, const MenuNode& node) {
 
 bool MenuTable::remove(int index) {
     if (!contains(index)) return false;
-    for (int i = index; i + 1 < count_; ++i) nodes_[i] = std::move(nodes_[i + 1]);
+    for (int i = index; i + 1 < count_; ++i)
+        nodes_[i] = std::move(nodes_[i + 1]);
     nodes_[--count_] = MenuNode{};
     return true;
 }
@@ -91,7 +99,8 @@ bool MenuTable::shift(int index, int step) {
 }
 
 void MenuTable::clear() {
-    for (int i = 0; i < count_; ++i) nodes_[i] = MenuNode{};
+    for (int i = 0; i < count_; ++i)
+        nodes_[i] = MenuNode{};
     count_ = 0;
 }
 
@@ -104,14 +113,16 @@ std::string GetMenuXml(const MenuTable& menu, const Dictionary* choices) {
         if (node.level > previous && previous >= 0) pendingTag = "<MENU>";
         out += pendingTag;
         out += pendingCaption;
-        for (int level = node.level; level <= previous; ++level) out += "</>";
+        for (int level = node.level; level <= previous; ++level)
+            out += "</>";
         pendingTag = openingTag(node, choices);
         pendingCaption = node.ptype == SeparatorEntry ? std::string() : EscapeMenuCaption(node.label);
         previous = node.level;
     }
     out += pendingTag;
     out += pendingCaption;
-    for (int level = previous; level >= -1; --level) out += "</>";
+    for (int level = previous; level >= -1; --level)
+        out += "</>";
     return out;
 }
 
@@ -178,7 +189,8 @@ bool ValidateMenuStructure(const MenuTable& menu) {
 
 bool IsMenuDocument(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && isBlank(text[pos])) ++pos;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
     if (pos >= text.size() || text[pos] != '<') return false;
     // Depth in size_t: the text's length bounds it.
     size_t depth = 0;
@@ -208,21 +220,15 @@ bool IsMenuDocument(std::string_view text) {
 }
 
 std::string EscapeMenuCaption(std::string_view text) {
-    return EscapeEach(text, {{'\'', "&apos;"},
-                             {'"', "&quot;"},
-                             {'&', "&amp;"},
-                             {'<', "&lt;"},
-                             {'>', "&gt;"},
-                             {'\t', "&tab;"}});
+    return EscapeEach(
+        text,
+        {{'\'', "&apos;"}, {'"', "&quot;"}, {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\t', "&tab;"}});
 }
 
 std::string EscapeMenuScript(std::string_view text) {
-    return EscapeEach(text, {{'\'', "&apos;"},
-                             {'"', "&apos;"},
-                             {'&', "&amp;"},
-                             {'<', "&lt;"},
-                             {'>', "&gt;"},
-                             {'\t', "&tab;"}});
+    return EscapeEach(
+        text,
+        {{'\'', "&apos;"}, {'"', "&apos;"}, {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\t', "&tab;"}});
 }
 
 std::string UnescapeMenuText(std::string_view text) {

@@ -18,10 +18,10 @@ namespace pv::content {
 enum MenuType : int16_t { ScriptEntry = 0, SeparatorEntry = 1, BuiltInEntry = 2 };
 
 struct MenuNode {
-    std::string label;  // "--" for a separator
+    std::string label; // "--" for a separator
     int16_t level = 0;
     int16_t ptype = ScriptEntry;
-    std::string value;  // the script, or the name of the built-in function
+    std::string value; // the script, or the name of the built-in function
 
     bool operator==(const MenuNode&) const = default;
 };

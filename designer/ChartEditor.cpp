@@ -2,6 +2,7 @@
 
 #include "controls/ChartDTC.h"
 #include "engine/DtcError.h"
+#include "engine/MiscModule.h"
 #include "pages/Properties.h"
 #include "ui/Guard.h"
 
@@ -24,9 +25,17 @@ std::string PersistedForm(const std::string& markup) {
     return markup.substr(from + start.size(), close - from - start.size());
 }
 
+// A size in whole pixels (1 to 32767), or 0 for anything else (a percentage stays a run-time size).
+int PixelSize(const std::string& text) {
+    std::optional<double> value = MiscModule::ParseDecimal(text);
+    if (!value || *value < 1 || *value > 32767 || *value != static_cast<int>(*value)) return 0;
+    return static_cast<int>(*value);
+}
+
 } // namespace
 
-ChartEditor::ChartEditor(ChartDTC& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
+ChartEditor::ChartEditor(ChartDTC& chart, QSize pageSize, QWidget* parent)
+    : QDialog(parent), chart_(chart), pageSize_(pageSize) {
     setObjectName("ChartEditor");
     setWindowTitle("Edit Chart");
     auto* layout = new QVBoxLayout(this);
@@ -39,6 +48,9 @@ ChartEditor::ChartEditor(ChartDTC& chart, QWidget* parent) : QDialog(parent), ch
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     editor_->SetValue(chart_.GetPropertiesBytes());
+    DictionaryRef shown = editor_->preview().CustomProperties();
+    if (shown->atGet("WIDTH").empty()) shown->atPut("WIDTH", std::to_string(pageSize.width()));
+    if (shown->atGet("HEIGHT").empty()) shown->atPut("HEIGHT", std::to_string(pageSize.height()));
     connect(buttons, &QDialogButtonBox::accepted, this, ui::Guard("ChartEditor", [this] {
                 if (takeBack()) accept();
             }));
@@ -50,6 +62,15 @@ bool ChartEditor::takeBack() {
         [this] {
             std::string hex = PersistedForm(editor_->GetValue());
             chart_.SetPropertiesBytes(hex);
+            int width = PixelSize(chart_.GetProperty("WIDTH")), height = PixelSize(chart_.GetProperty("HEIGHT"));
+            if (width > 0) {
+                chart_.CustomProperties()->removeKey("WIDTH");
+                pageSize_.setWidth(width);
+            }
+            if (height > 0) {
+                chart_.CustomProperties()->removeKey("HEIGHT");
+                pageSize_.setHeight(height);
+            }
             chart_.FireCustomPropertyChange();
         },
         "ChartEditor");

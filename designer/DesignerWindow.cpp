@@ -404,8 +404,11 @@ void DesignerWindow::editChart() {
     if (chosen.size() != 1) return;
     auto* chart = dynamic_cast<ChartDTC*>(page_->at(chosen.front()).control.get());
     if (!chart) return;
-    ChartEditor editor(*chart, this);
-    if (editor.exec() == QDialog::Accepted) refreshViews();
+    const page::LoadedControl& control = page_->at(chosen.front());
+    ChartEditor editor(*chart, QSize(control.site->width(), control.site->height()), this);
+    if (editor.exec() != QDialog::Accepted) return;
+    page_->resize(chosen.front(), editor.pageSize().width(), editor.pageSize().height());
+    refreshViews();
 }
 
 void DesignerWindow::showMenuAt(const QPoint& globalPosition) {

@@ -1,4 +1,5 @@
 #include "content/MenuDocument.h"
+#include "engine/DtcError.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,21 @@ MenuNode script(std::string label, int16_t level, std::string value = {}) {
 MenuNode builtIn(std::string label, int16_t level, std::string name) {
     return {std::move(label), level, BuiltInEntry, std::move(name)};
 }
-MenuNode separator(int16_t level) { return {"--", level, SeparatorEntry, {}}; }
+MenuNode separator(int16_t level) {
+    return {"--", level, SeparatorEntry, {}};
+}
 
 MenuTable tableOf(const std::vector<MenuNode>& nodes) {
     MenuTable table;
-    for (const MenuNode& node : nodes) table.append(node);
+    for (const MenuNode& node : nodes)
+        table.append(node);
     return table;
 }
 
 std::vector<MenuNode> nodesOf(const MenuTable& table) {
     std::vector<MenuNode> nodes;
-    for (int i = 0; i < table.count(); ++i) nodes.push_back(table.at(i));
+    for (int i = 0; i < table.count(); ++i)
+        nodes.push_back(table.at(i));
     return nodes;
 }
 
@@ -46,7 +51,8 @@ DictionaryRef templateChoices() {
 
 std::string repeat(const std::string& text, int times) {
     std::string out;
-    for (int i = 0; i < times; ++i) out += text;
+    for (int i = 0; i < times; ++i)
+        out += text;
     return out;
 }
 
@@ -60,7 +66,8 @@ TEST(MenuDocument, WritesTheDocumentOfTheEntries) {
     } cases[] = {
         {{}, "<xml></>"},
         {{script("Hi", 0, "alert(\"a\" + 'b' < c & d > e\t)")},
-         "<xml><ITEM type=\"script\" param=\"alert(&apos;a&apos; + &apos;b&apos; &lt; c &amp; d &gt; e&tab;)\">Hi</></>"},
+         "<xml><ITEM type=\"script\" param=\"alert(&apos;a&apos; + &apos;b&apos; &lt; c &amp; d &gt; "
+         "e&tab;)\">Hi</></>"},
         {{script("Say \"it's\" <&>\t", 0)},
          "<xml><ITEM type=\"script\" param=\"\">Say &quot;it&apos;s&quot; &lt;&amp;&gt;&tab;</></>"},
         // A separator has no caption; a built-in entry writes its choice split at the first ":",
@@ -70,10 +77,11 @@ TEST(MenuDocument, WritesTheDocumentOfTheEntries) {
          "param=\"with:colons\">Odd</><ITEM type=\"java\" param=\"\">Gone</></>"},
         // A submenu drops its own action; going from level 2 back to 0 closes three elements.
         {{script("Top", 0, "lost()"), script("Mid", 1), separator(2), script("Back", 0, "x()")},
-         "<xml><MENU>Top<MENU>Mid<SEPARATOR></></></></><ITEM type=\"script\" param=\"x()\">Back</></>"},
+         "<xml><MENU>Top<MENU>Mid<SEPARATOR></></></><ITEM type=\"script\" param=\"x()\">Back</></>"},
         {{script("A", 0), script("B", 1)}, "<xml><MENU>A<ITEM type=\"script\" param=\"\">B</></></>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(GetMenuXml(tableOf(c.nodes), choices.get()), c.xml);
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMenuXml(tableOf(c.nodes), choices.get()), c.xml);
     EXPECT_EQ(GetMenuXml(tableOf({builtIn("Next", 0, "Next row")}), nullptr),
               "<xml><ITEM type=\"java\" param=\"\">Next</></>");
 }
@@ -89,15 +97,15 @@ TEST(MenuDocument, ReadsBackWhatItWrites) {
                                builtIn("Unknown", 2, "NOPE"),
                                script("", 0, "")};
     std::vector<MenuNode> expected = menu;
-    expected[0].value = "alert('x' + '&amp;')";  // double quotes come back as apostrophes
-    expected[2].value.clear();                    // a submenu's own action is lost
-    expected[6].value.clear();                    // an unknown function is no function
+    expected[0].value = "alert('x' + '&amp;')"; // double quotes come back as apostrophes
+    expected[2].value.clear();                  // a submenu's own action is lost
+    expected[6].value.clear();                  // an unknown function is no function
     EXPECT_EQ(read(GetMenuXml(tableOf(menu), choices.get()), choices.get()), expected);
 }
 
 TEST(MenuDocument, ReadsWhatTheTagsSay) {
     DictionaryRef choices = templateChoices();
-    choices->atPut("Again", "builtin:NEXTROW");  // the last name of a choice wins
+    choices->atPut("Again", "builtin:NEXTROW"); // the last name of a choice wins
     struct Case {
         const char* xml;
         std::vector<MenuNode> nodes;
@@ -112,14 +120,16 @@ TEST(MenuDocument, ReadsWhatTheTagsSay) {
         {"<xml><ITEM>No attributes</><MENU>M<SEPARATOR>ignored</></><X>other</></>",
          {builtIn("No attributes", 0, ""), script("M", 0), separator(1), script("other", 0)}},
         // Unclosed elements nest one level each.
-        {"<xml><MENU>a<MENU>b<ITEM type=\"script\" param=\"c()\">c</>", {script("a", 0), script("b", 1)}},
+        {"<xml><MENU>a<MENU>b<ITEM type=\"script\" param=\"c()\">c</>",
+         {script("a", 0), script("b", 1), script("c", 2, "c()")}},
         // A closing tag with nothing open is ignored; later entries stay at the top.
         {"<xml></></></><ITEM type=\"script\" param=\"\">A</></></><SEPARATOR></></>",
          {script("A", 0), separator(0)}},
-        {"<xml><a></b></></c><d></>", {script("", 0), script("", 1), script("", 0)}},
+        {"<xml><a></b></></c><d></>", {script("", 0), script("", 1), script("", 1), script("", 2)}},
         {"<<>>", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(read(c.xml, choices.get()), c.nodes) << c.xml;
+    for (const Case& c : cases)
+        EXPECT_EQ(read(c.xml, choices.get()), c.nodes) << c.xml;
 }
 
 TEST(MenuDocument, ReadingStopsWhenTheTableIsFull) {
@@ -142,12 +152,19 @@ TEST(MenuDocument, LevelsStepInOneAtATime) {
         std::vector<int16_t> levels;
         bool valid;
     } cases[] = {
-        {{}, true},         {{0}, true},          {{1}, false},          {{0, 1, 2, 0, 1}, true},
-        {{0, 2}, false},    {{0, 1, 3}, false},   {{0, 1, 2, 2, 0}, true}, {{0, 0, 1, 1, 2, 0, 2}, false},
+        {{}, true},
+        {{0}, true},
+        {{1}, false},
+        {{0, 1, 2, 0, 1}, true},
+        {{0, 2}, false},
+        {{0, 1, 3}, false},
+        {{0, 1, 2, 2, 0}, true},
+        {{0, 0, 1, 1, 2, 0, 2}, false},
     };
     for (const Case& c : cases) {
         MenuTable table;
-        for (int16_t level : c.levels) table.append(script("e", level));
+        for (int16_t level : c.levels)
+            table.append(script("e", level));
         EXPECT_EQ(ValidateMenuStructure(table), c.valid) << ::testing::PrintToString(c.levels);
     }
 }
@@ -159,21 +176,22 @@ TEST(MenuDocument, TellsAMenuDocumentFromOtherText) {
     } cases[] = {
         {"<xml></>", true},
         {"\r\n <xml><MENU>a<ITEM type=\"script\" param=\"x\">b</></></>\r\n", true},
-        {"<xml><SEPARATOR></><ITEM type=\"java\" param=\"\">a > b</></>", true},  // ">" in a caption
+        {"<xml><SEPARATOR></><ITEM type=\"java\" param=\"\">a > b</></>", true}, // ">" in a caption
         {"", false},
         {"  ", false},
-        {"Refresh;Rotate", false},  // not a tag
+        {"Refresh;Rotate", false}, // not a tag
         {"x<xml></>", false},
-        {"<xml>", false},  // left open
+        {"<xml>", false}, // left open
         {"<xml><ITEM>a</>", false},
-        {"<xml></></>", false},  // closes more than it opened
+        {"<xml></></>", false}, // closes more than it opened
         {"<xml></><xml></>", false},
         {"<xml></>tail", false},
-        {"<xml><a<b>></></>", false},  // "<" inside a tag
+        {"<xml><a<b>></></>", false}, // "<" inside a tag
         {"<xml></", false},
-        {"<b>bold</b>", false},  // only "</>" closes
+        {"<b>bold</b>", false}, // only "</>" closes
     };
-    for (const Case& c : cases) EXPECT_EQ(IsMenuDocument(c.text), c.menu) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsMenuDocument(c.text), c.menu) << c.text;
 }
 
 TEST(MenuDocument, TableOperationsStayWithinTheTable) {
@@ -189,7 +207,8 @@ TEST(MenuDocument, TableOperationsStayWithinTheTable) {
     EXPECT_THROW(table.at(2), DtcError);
     EXPECT_EQ(nodesOf(table), (std::vector<MenuNode>{script("a", 0), script("b", 0)}));
 
-    for (int i = 0; i < MenuTable::MaxLevel; ++i) ASSERT_TRUE(table.shift(1, +1));
+    for (int i = 0; i < MenuTable::MaxLevel; ++i)
+        ASSERT_TRUE(table.shift(1, +1));
     EXPECT_FALSE(table.shift(1, +1));
     EXPECT_EQ(table.at(1).level, MenuTable::MaxLevel);
 

@@ -1,4 +1,5 @@
 #include "controls/ButtonDTC.h"
+#include "controls/ChartDTC.h"
 #include "controls/page/DesignedPage.h"
 #include "controls/page/PageHost.h"
 #include "designer/ControlView.h"
@@ -6,6 +7,8 @@
 #include "ui/UiSupport.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -176,4 +179,38 @@ TEST(Designer, ADamagedPageIsReportedAndNothingIsOpened) {
     EXPECT_FALSE(window.openPage(f.path));
     EXPECT_EQ(window.page().path(), "");
     EXPECT_EQ(f.boxes.boxes().shown.size(), 1u);
+}
+
+TEST(Designer, AChartIsEditedInTheTabbedEditorAndSavedWithItsNewLook) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertChart");
+    f.trigger(window, "actInsertButton");
+    EXPECT_FALSE(Child<QAction>(&window, "actEditChart")->isEnabled()) << "a button is no chart";
+    window.select({0});
+    window.page().save();
+    pvtest::WhenModalOpens([](QWidget* dialog) {
+        auto* tabs = Child<QTabBar>(dialog, "Tabs");
+        tabs->setCurrentIndex(1);
+        auto* classes = Child<QComboBox>(dialog, "cmbDiagramType");
+        classes->setCurrentIndex(classes->findText("PIE CHART"));
+        auto* buckets = Child<QLineEdit>(dialog, "txtBucketCount");
+        buckets->selectAll();
+        QTest::keyClicks(buckets, "7");
+        auto* width = Child<QLineEdit>(dialog, "txtWidth");
+        EXPECT_EQ(width->text(), "400") << "the chart's size on the page";
+        width->selectAll();
+        QTest::keyClicks(width, "500");
+        pvtest::Grab(dialog, "ChartEditor");
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    });
+    f.trigger(window, "actEditChart");
+    EXPECT_TRUE(window.isWindowModified());
+    f.trigger(window, "actSave");
+    std::unique_ptr<ChartDTC> saved = page::PageHost(f.path).chart("Chart1");
+    EXPECT_EQ(saved->DiagramClass(), "PIE CHART");
+    EXPECT_EQ(saved->getStyles().number("nBuckets"), 7);
+    EXPECT_EQ(page::PageHost(f.path).controls()[0].width, 500) << "a size in pixels is the size on the page";
+    EXPECT_EQ(saved->GetProperty("WIDTH"), "") << "not a fixed run-time width";
+    EXPECT_TRUE(f.boxes.boxes().shown.empty());
 }
