@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -93,7 +94,8 @@ void frmMenuBuilder::build() {
     choiceRow->addWidget(rbCustomMenu);
     choiceRow->addStretch(1);
     int margin = TwipsToPixels(Margin, this);
-    choice->setGeometry(margin, margin, TwipsToPixels(FormWidth, this) - 2 * margin, choice->sizeHint().height());
+    choice->setGeometry(margin, margin, TwipsToPixels(FormWidth, this) - 2 * margin,
+                        choice->sizeHint().height());
 
     custom = new QWidget(this);
     custom->setObjectName("custom");
@@ -260,19 +262,18 @@ void frmMenuBuilder::load() {
     rbCustomMenu->setChecked(useCustomMenu);
     rbSystemMenu->setChecked(!useCustomMenu);
     showMenuPart(useCustomMenu);
-    cmdInsert->setEnabled(!menu_.full());
     if (!readable) messageBoxes().show(Title, NotAMenu, MsgIcon::Information, MsgButtons::OK);
 }
 
-void frmMenuBuilder::showMenuPart(bool custom) {
+void frmMenuBuilder::showMenuPart(bool customMenu) {
     int width = TwipsToPixels(FormWidth, this);
-    int height = TwipsToPixels(custom ? CustomHeight : SystemHeight, this);
+    int height = TwipsToPixels(customMenu ? CustomHeight : SystemHeight, this);
     int margin = TwipsToPixels(Margin, this);
     int buttonsTop = height - TwipsToPixels(ButtonsAboveBottom, this);
     buttons->setGeometry(margin, buttonsTop, width - 2 * margin, buttons->sizeHint().height());
     int customTop = 2 * margin + rbSystemMenu->sizeHint().height();
-    this->custom->setGeometry(margin, customTop, width - 2 * margin, buttonsTop - margin - customTop);
-    this->custom->setVisible(custom);
+    custom->setGeometry(margin, customTop, width - 2 * margin, buttonsTop - margin - customTop);
+    custom->setVisible(customMenu);
     setFixedSize(width, height);
 }
 
@@ -291,11 +292,7 @@ void frmMenuBuilder::select(int index) {
 
 void frmMenuBuilder::showEntry() {
     int index = selected();
-    showing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{showing_};
+    QScopedValueRollback<bool> showing(showing_, true);
     if (index < 0) {
         SetText(txtCaption, {});
         return;
@@ -327,7 +324,8 @@ void frmMenuBuilder::showAction(int16_t type) {
 void frmMenuBuilder::redraw() {
     int keep = lstMenu->currentRow();
     QSignalBlocker quiet(lstMenu);
-    while (lstMenu->count() > menu_.count()) delete lstMenu->takeItem(lstMenu->count() - 1);
+    while (lstMenu->count() > menu_.count())
+        delete lstMenu->takeItem(lstMenu->count() - 1);
     for (int i = 0; i < menu_.count(); ++i) {
         QString line = lineOf(menu_.at(i));
         if (i >= lstMenu->count())
@@ -340,6 +338,8 @@ void frmMenuBuilder::redraw() {
 }
 
 void frmMenuBuilder::typeChosen(int16_t type) {
+    // Showing an entry's type is not choosing it.
+    if (showing_) return;
     int index = selected();
     if (index >= 0) {
         MenuNode& node = menu_.at(index);
@@ -386,7 +386,8 @@ bool frmMenuBuilder::captionKey(int key) {
     case Qt::Key_Down:
         if (menu_.contains(index + 1)) select(index + 1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -406,7 +407,8 @@ void frmMenuBuilder::insertEntry() {
 bool frmMenuBuilder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtCaption && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & ~(Qt::KeypadModifier)) return QDialog::eventFilter(watched, event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return QDialog::eventFilter(watched, event);
         bool handled = false;
         Guarded([&] { handled = captionKey(key->key()); }, Form);
         if (handled) return true;

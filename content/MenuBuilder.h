@@ -45,7 +45,7 @@ class frmMenuBuilder : public QDialog {
     void connectHandlers();
     // Each opening starts afresh from what the caller set.
     void load();
-    void showMenuPart(bool custom);
+    void showMenuPart(bool customMenu);
 
     int selected() const;
     // Selects the entry (-1: none) and shows it in the editing controls.

@@ -76,6 +76,9 @@ PropertyFrame::PropertyFrame(std::vector<DesignTimeControl*> selection, QWidget*
 
     setSelection(selection_);
     setMinimumSize(520, 440);
+    // Large enough for the largest page, even on a small screen (where a dialog would otherwise
+    // open at two thirds of it).
+    resize(sizeHint().expandedTo(minimumSize()));
 }
 
 PropertyFrame::~PropertyFrame() = default;
