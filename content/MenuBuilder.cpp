@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace pv::content {
@@ -137,6 +138,7 @@ void frmMenuBuilder::build() {
     types->addWidget(rbBuiltIn);
     types->addWidget(rbSeparator);
     grid->addWidget(frmType, 0, 2, 3, 1, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
 
     auto* editing = new QHBoxLayout;
     cmdInsert = button("cmdInsert", "Insert", custom);
@@ -145,20 +147,24 @@ void frmMenuBuilder::build() {
     cmdPromote = button("cmdPromote", "->", custom);
     cmdUp = button("cmdUp", "Up", custom);
     cmdDn = button("cmdDn", "Dn", custom);
-    for (QPushButton* b : {cmdInsert, cmdDelete, cmdDenote, cmdPromote, cmdUp, cmdDn}) {
-        // Six buttons share the row: each as wide as its share, not the style's wide minimum.
+    const auto editButtons = {cmdInsert, cmdDelete, cmdDenote, cmdPromote, cmdUp, cmdDn};
+    int widest = 0;
+    for (QPushButton* b : editButtons)
+        widest = std::max(widest, b->fontMetrics().horizontalAdvance(b->text()));
+    for (QPushButton* b : editButtons) {
+        // Six buttons share the row equally rather than each taking the style's wide minimum.
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 12);
+        b->setMinimumWidth(widest + 16);
         b->setAutoDefault(false);
-        editing->addWidget(b);
+        editing->addWidget(b, 1);
     }
-    grid->addLayout(editing, 2, 0, 1, 2, Qt::AlignBottom);
+    grid->addLayout(editing, 3, 0, 1, 3);
 
     lstMenu = new QListWidget(custom);
     lstMenu->setObjectName("lstMenu");
     lstMenu->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->addWidget(lstMenu, 3, 0, 1, 3);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(lstMenu, 4, 0, 1, 3);
+    grid->setRowStretch(4, 4);
     grid->setColumnStretch(1, 1);
 
     buttons = new QWidget(this);

@@ -24,6 +24,8 @@ constexpr int GripSize = 9;
 ControlView::ControlView(page::LoadedControl& control, QWidget* parent) : QWidget(parent), control_(control) {
     setObjectName(QString::fromStdString("view_" + control.site->name()));
     setMouseTracking(true);
+    // Taking the focus on a click ends an edit of the name or size fields before the selection moves.
+    setFocusPolicy(Qt::ClickFocus);
     refresh();
 }
 

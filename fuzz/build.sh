@@ -24,6 +24,9 @@ document_sources=(engine/{TextUtil,MiscModule}.cpp
 workbook_sources=(engine/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.cpp platform/chart/Cp1252.cpp
                   fuzz/WorkbookFuzzer.cpp)
 
+# The menu fuzzer: the menu document reader and writer.
+menu_sources=(engine/{TextUtil,Dictionary}.cpp content/MenuDocument.cpp fuzz/MenuFuzzer.cpp)
+
 # build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
 # $out/NAME; SOURCES names an array.
 build() {
@@ -38,7 +41,7 @@ build() {
     objects+=("$obj")
     # A header change may touch any source, so it rebuilds them all.
     if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] ||
-       [ -n "$(find engine platform -name '*.h' -newer "$obj" -print -quit)" ]; then
+       [ -n "$(find engine platform content -name '*.h' -newer "$obj" -print -quit)" ]; then
       echo "  CXX $name $src"
       "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
       pids+=($!)
@@ -53,7 +56,8 @@ build TemplateTiming template_sources -O2
 build ChartDocumentFuzzer document_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 PV_FUZZ_LIBS="-lfreexl -lzip -lpugixml" \
   build WorkbookFuzzer workbook_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build MenuFuzzer menu_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 # Beside the binaries is where the processor looks for template files when no installation
 # folder is set, so bracket lookups and inclusions find these sections.
 cp fuzz/APPLET.DAT "$out/APPLET.DAT"
-echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer and $out/WorkbookFuzzer"
+echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer, $out/WorkbookFuzzer and $out/MenuFuzzer"

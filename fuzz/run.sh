@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers and runs one for SECONDS (default 60): the template fuzzer, or with
-# FUZZ_TARGET=documents the chart document fuzzer, with FUZZ_TARGET=workbooks the workbook reader. Fails when libFuzzer finds a
+# FUZZ_TARGET=documents the chart document fuzzer, with FUZZ_TARGET=workbooks the workbook reader, with
+# FUZZ_TARGET=menus the menu document reader. Fails when libFuzzer finds a
 # crash, leak, timeout or out-of-memory; reproducers land in build-fuzz/artifacts/. Arguments
 # after SECONDS go to libFuzzer (e.g. -fork=2 -ignore_crashes=1 to keep going past findings).
 # Reproduce one finding with: build-fuzz/TemplateFuzzer build-fuzz/artifacts/crash-...
@@ -36,6 +37,13 @@ if [ "${FUZZ_TARGET:-template}" = workbooks ]; then
   (cd build-fuzz/run && "$root/build-fuzz/WorkbookFuzzer" "$root/build-fuzz/workbooks-corpus" \
     "$root/fuzz/corpus/workbooks" -max_len=65536 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
     -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/workbooks-" "$@") || status=$?
+  exit "$status"
+fi
+if [ "${FUZZ_TARGET:-template}" = menus ]; then
+  mkdir -p build-fuzz/menus-corpus
+  (cd build-fuzz/run && "$root/build-fuzz/MenuFuzzer" "$root/build-fuzz/menus-corpus" \
+    "$root/fuzz/corpus/menus" -dict="$root/fuzz/menu.dict" -max_len=4096 -timeout=5 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/menus-" "$@") || status=$?
   exit "$status"
 fi
 # Run from an empty folder so that file names in the fuzzed text resolve to nothing of the

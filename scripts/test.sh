@@ -15,3 +15,4 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --out
 bash fuzz/run.sh 30 -timeout=25
 FUZZ_TARGET=documents bash fuzz/run.sh 20
 FUZZ_TARGET=workbooks bash fuzz/run.sh 30
+FUZZ_TARGET=menus bash fuzz/run.sh 20
