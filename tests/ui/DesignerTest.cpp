@@ -1,3 +1,4 @@
+#include "content/MenuBuilder.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/DesignedPage.h"
@@ -7,6 +8,7 @@
 #include "ui/UiSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTabBar>
 #include <QLineEdit>
@@ -213,4 +215,30 @@ TEST(Designer, AChartIsEditedInTheTabbedEditorAndSavedWithItsNewLook) {
     EXPECT_EQ(page::PageHost(f.path).controls()[0].width, 500) << "a size in pixels is the size on the page";
     EXPECT_EQ(saved->GetProperty("WIDTH"), "") << "not a fixed run-time width";
     EXPECT_TRUE(f.boxes.boxes().shown.empty());
+}
+
+TEST(Designer, AChartsStylesAndCustomMenuReachTheSavedPage) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertChart");
+    const std::string menu = "<xml><ITEM type=\"script\" param=\"alert(1)\">Hello</></>";
+    pvtest::WhenModalOpens([&](QWidget* frame) {
+        pvtest::WhenModalOpens(
+            [&](QWidget* editor) {
+                auto* builder = static_cast<content::frmMenuBuilder*>(editor);
+                builder->xml = menu;
+                builder->useCustomMenu = true;
+                builder->accept();
+            },
+            "frmMenuBuilder");
+        QTest::mouseClick(Child<QCheckBox>(frame, "chkHasBorder"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(frame, "cmdMenuBuilder"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(frame, "cmdOK"), Qt::LeftButton);
+    });
+    f.trigger(window, "actProperties");
+    f.trigger(window, "actSave");
+    std::string saved = pvtest::ReadFile(f.path);
+    EXPECT_NE(saved.find("data-usemenu=\"Yes\""), std::string::npos);
+    EXPECT_NE(saved.find("HasBorder=&quot;true&quot;"), std::string::npos) << "the chart's style in the page";
+    EXPECT_EQ(page::PageHost(f.path).chart("Chart1")->GetProperty("MENU"), menu);
 }

@@ -19,12 +19,12 @@ void Grab(QWidget* widget, const std::string& name) {
     widget->grab().save(QString::fromStdString(std::string(PV_GRAB_DIR) + "/" + name + ".png"));
 }
 
-void WhenModalOpens(std::function<void(QWidget*)> act) {
+void WhenModalOpens(std::function<void(QWidget*)> act, const QString& name) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, act, name] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal || (!name.isEmpty() && modal->objectName() != name)) return;
         timer->stop();
         timer->deleteLater();
         act(modal);

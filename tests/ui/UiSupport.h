@@ -18,8 +18,9 @@ namespace pvtest {
 // Shows the widget (if hidden), lets it lay out and paint, and saves its picture as NAME.png.
 void Grab(QWidget* widget, const std::string& name);
 
-// Runs `act` on the next modal window once it is open (from within its event loop).
-void WhenModalOpens(std::function<void(QWidget*)> act);
+// Runs `act` on the next modal window once it is open (from within its event loop); with a name,
+// on the modal window of that objectName.
+void WhenModalOpens(std::function<void(QWidget*)> act, const QString& name = {});
 
 // The named child, failing the test when it is missing.
 template <class T> T* Child(QObject* parent, const char* name) {
