@@ -1,7 +1,9 @@
 #include "cli/Commands.h"
 #include "controls/page/PageHost.h"
+#include "engine/DtcError.h"
 #include "platform/FileIo.h"
 
+#include <iostream>
 
 namespace pv::cli {
 
@@ -11,6 +13,18 @@ page::Assignments assignmentsFrom(const std::vector<std::string>& pairs) { retur
 
 void checkPairs(CLI::App* command, const std::vector<std::string>& pairs) {
     command->callback([&pairs] { assignmentsFrom(pairs); });
+}
+
+// A KEY the control does not define is a mistake on the command line: usage status.
+int changePage(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const DtcError& e) {
+        if (e.number() != ErrNoSuchProperty) throw;
+        std::cerr << "plotvane: " << e.description() << "\n";
+        return ExitUsage;
+    }
+    return ExitOk;
 }
 
 } // namespace
@@ -33,9 +47,10 @@ void AddPageCommands(CommandSet& commands) {
         control.chartClass = args->chartClass;
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
-        host.insert(control);
-        host.save();
-        return int(ExitOk);
+        return changePage([&] {
+            host.insert(control);
+            host.save();
+        });
     });
     insert->add_option("PAGE", args->page, "HTML page")->required();
     insert->add_option("--class", args->cls, "button, snippet or chart")->required()->check(CLI::IsMember(page::PageHost::ClassNames()));
@@ -55,9 +70,10 @@ void AddPageCommands(CommandSet& commands) {
             contents = ReadStandardInput();
         else if (!args->contentsFile.empty())
             contents = ReadFileOrThrow(args->contentsFile, "page set");
-        host.set(args->id, assignmentsFrom(args->pairs), contents);
-        host.save();
-        return int(ExitOk);
+        return changePage([&] {
+            host.set(args->id, assignmentsFrom(args->pairs), contents);
+            host.save();
+        });
     });
     set->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
     set->add_option("--id", args->id, "The control's name on the page")->required();

@@ -7,6 +7,7 @@
 #include "ui/ValueWidgets.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,11 +76,13 @@ frmMenuBuilder::frmMenuBuilder(QWidget* parent) : QDialog(parent) {
 frmMenuBuilder::~frmMenuBuilder() = default;
 
 frmMenuBuilder& frmMenuBuilder::Shared() {
-    static std::unique_ptr<frmMenuBuilder> shared;
+    // A window must go before the application does: the editor is deleted when the application's
+    // event loop ends. A program that never runs one (a test) leaves it to the end of the process,
+    // when no window may be deleted any more.
+    static QPointer<frmMenuBuilder> shared;
     if (!shared) {
-        shared = std::make_unique<frmMenuBuilder>();
-        // Gone before the application is, as every window must be.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { shared.reset(); });
+        shared = new frmMenuBuilder();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete shared.data(); });
     }
     return *shared;
 }

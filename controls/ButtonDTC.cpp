@@ -43,6 +43,12 @@ std::string ButtonDTC::GetRuntimeText() {
     return section.GetContents();
 }
 
+std::string ButtonDTC::templateFile() const { return TemplateFile; }
+
+std::vector<std::string> ButtonDTC::definedKeys() const {
+    return IniModule::LoadSectionVariables(TemplateFile, "PROPERTY")->GetKeys(true);
+}
+
 std::string ButtonDTC::GetValue(const std::string& key) {
     const std::string& value = customProperties_->atGet(key);
     return key == "LABEL" ? ReplaceAll(value, "&nbsp;", " ") : value;

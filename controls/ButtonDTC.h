@@ -17,6 +17,8 @@ public:
     void WritePropertiesTo(PropertyStore& store) override;
     std::vector<std::string> PropertyPages() const override { return {"ButtonProperties"}; }
     std::string GetRuntimeText() override;
+    std::string templateFile() const override;
+    std::vector<std::string> definedKeys() const override;
 
     std::string buttonID() { return resolveId(); }
     void buttonID(const std::string& id) { writeId(id); }

@@ -56,7 +56,7 @@ void ChartDTC::ensureDesignTimeChild() {
     engine_ = std::dynamic_pointer_cast<chart::ChartApplet>(site().createChild("diagram", chart::ChartApplet::ClassId));
     if (!engine_) throw DtcError(ErrTypeMismatch, "The child \"diagram\" is no chart engine", "ChartDTC");
     childCreated_ = true;
-    engine_->Load(IniModule::JoinPath(IniModule::InstallFolder(), "Plotvane3D"));
+    IniModule::LoadEngineResources(*engine_);
     engine_->UseSampleDiagram();
     engine_->UseSampleContents();
     engine_->setVisible(true);
@@ -264,13 +264,20 @@ std::string ChartDTC::XmlCharts() {
     DictionaryRef types = GetLookupTable("DIAGRAMTYPE");
     std::string elements;
     for (int i = 0; i < types->Count(); ++i) {
-        if (types->keyAtIndex(i).rfind("fsdt", 0) == 0) continue;
+        const std::string& name = types->keyAtIndex(i);
+        if (name.rfind("fsdt", 0) == 0) continue;
         const std::string& value = types->valueAtIndex(i);
+        // Class, value and group; anything after the third comma is ignored.
         std::string parts[3];
         size_t start = 0;
         for (int p = 0; p < 3; ++p) {
+            if (start > value.size())
+                throw DtcError(ErrIndexOutOfRange,
+                               "Subscript out of range: the chart class catalogue entry \"" + name + "\" (section \"CONSTANT\" of " +
+                                   TemplateFile + ") is \"" + value + "\", not class, value and group",
+                               "ChartDTC");
             size_t comma = value.find(',', start);
-            if (start <= value.size()) parts[p] = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            parts[p] = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             start = comma == std::string::npos ? value.size() + 1 : comma + 1;
         }
         elements += "<CHART CLASS=\"" + parts[0] + "\" VALUE=\"" + parts[1] + "\" GROUP=\"" + parts[2] + "\"/>";

@@ -70,7 +70,8 @@ public:
     void SetProperty(const std::string& key, const std::string& value) { customProperties_->atPut(key, value, false); }
     void SetBackgroundURL(const std::string& url);
     DictionaryRef GetLookupTable(const std::string& prefix);
-    std::string templateFile() const { return TemplateFile; }
+    std::string templateFile() const override { return TemplateFile; }
+    std::vector<std::string> definedKeys() const override { return defaults()->GetKeys(true); }
     std::string advancedSpecSection() const { return "ADVANCED_SPEC"; }
     std::string constSpecSection() const { return "CONSTANT"; }
     std::string GetInstallPath() const;

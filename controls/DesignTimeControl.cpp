@@ -67,9 +67,14 @@ void DesignTimeControl::nameNewControl() {
 }
 
 namespace {
-std::string pixels(int twips, int twipsPerPixel) {
+std::string pixels(int twips, int twipsPerPixel, const char* dimension) {
     double value = MiscModule::RoundHalfEven(static_cast<double>(twips) / std::max(1, twipsPerPixel));
-    return std::to_string(static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)));
+    if (value < -32768.0 || value > 32767.0)
+        throw DtcError(ErrOverflow,
+                       std::string("Overflow: a ") + dimension + " of " + std::to_string(static_cast<long long>(value)) +
+                           " pixels does not fit 16 bits (at most 32767)",
+                       "DesignTimeControl");
+    return std::to_string(static_cast<int>(value));
 }
 } // namespace
 
@@ -78,7 +83,9 @@ void DesignTimeControl::defineSize(IniSection& section) {
     if (section.Find("HEIGHT").empty()) section.Define("HEIGHT", heightPixels());
 }
 
-std::string DesignTimeControl::widthPixels() { return pixels(site_->widthTwips(), site_->twipsPerPixel()); }
-std::string DesignTimeControl::heightPixels() { return pixels(site_->heightTwips(), site_->twipsPerPixel()); }
+std::string DesignTimeControl::widthPixels() { return pixels(site_->widthTwips(), site_->twipsPerPixel(), "width"); }
+std::string DesignTimeControl::heightPixels() {
+    return pixels(site_->heightTwips(), site_->twipsPerPixel(), "height");
+}
 
 } // namespace pv

@@ -43,6 +43,10 @@ public:
 
     virtual std::string GetRuntimeText() = 0;
     std::string IProvideRuntimeText_GetRuntimeText() override;
+    // The template file the run-time text comes from.
+    virtual std::string templateFile() const = 0;
+    // The keys the template defines for the control: the only ones a later read brings back.
+    virtual std::vector<std::string> definedKeys() const = 0;
 
     // Values by key, as the control's page and the host's commands use them.
     virtual std::string GetValue(const std::string& key) = 0;
@@ -57,6 +61,7 @@ protected:
     void writeId(const std::string& id);
     // A new control the host has not named gets the prefix and a number from 0 to 1000.
     void nameNewControl();
+    // The size in pixels as a 16-bit integer; a size that does not fit is an overflow error.
     std::string widthPixels();
     std::string heightPixels();
     // "WIDTH" and "HEIGHT" as the control's pixel size, unless the variables already hold values.

@@ -53,6 +53,8 @@ std::string SnippetDTC::GetRuntimeText() {
     return section.GetContents();
 }
 
+std::string SnippetDTC::templateFile() const { return TemplateFile; }
+
 std::string SnippetDTC::GetSnippets() { return IniModule::ListSections(TemplateFile, "SNIPPET."); }
 
 void SnippetDTC::injectValuesInto(Dictionary& target) const {

@@ -16,6 +16,9 @@ public:
     void WritePropertiesTo(PropertyStore& store) override;
     std::vector<std::string> PropertyPages() const override { return {"SnippetProperties"}; }
     std::string GetRuntimeText() override;
+    std::string templateFile() const override;
+    // The variables of the chosen snippet.
+    std::vector<std::string> definedKeys() const override { return defaultsOf(snippet_)->GetKeys(true); }
 
     std::string SNIPPETID() { return resolveId(); }
     void SNIPPETID(const std::string& id) { writeId(id); }

@@ -85,8 +85,8 @@ std::string EvaluateBuiltin(std::string_view name, std::string_view argument) {
     if (name == "%LENGTH") return std::to_string(argument.size());
     if (name == "%INC") return stepWholeNumber(name, argument, +1);
     if (name == "%DEC") return stepWholeNumber(name, argument, -1);
-    if (name == "%LOWER") return AsciiLower(argument);
-    if (name == "%UPPER") return AsciiUpper(argument);
+    if (name == "%LOWER") return CodePageLower(argument);
+    if (name == "%UPPER") return CodePageUpper(argument);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/FileIo.h"
 #include "platform/PathCase.h"
 #include "platform/SettingsStore.h"
+#include "platform/chart/ChartApplet.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -53,18 +54,32 @@ std::string ModuleFolder() {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+std::vector<std::string> TemplateFolders() {
+    return {NativePath(JoinPath(InstallFolder(), "DTC\\")), ModuleFolder(), std::string()};
+}
+
 std::string LocateTemplate(const std::string& fileName) {
-    const std::string candidates[] = {
-        JoinPath(InstallFolder(), "DTC\\" + fileName),
-        ModuleFolder() + fileName,
-        fileName,
-    };
-    for (const std::string& candidate : candidates) {
-        std::string found = ResolvePathNoCase(NativePath(candidate));
+    for (const std::string& folder : TemplateFolders()) {
+        std::string found = ResolvePathNoCase(NativePath(folder + fileName));
         if (!found.empty() && MiscModule::FileExists(found)) return found;
     }
     return {};
 }
+
+std::string LocateRuntimeFolder() {
+    // An installation folder that is set but lacks the files falls back to the library's own.
+    std::string candidates[] = {JoinPath(InstallFolder(), "runtime"), ModuleFolder() + "runtime"};
+    if (InstallFolder().empty()) candidates[0].clear();
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty()) continue;
+        std::string found = ResolvePathNoCase(NativePath(candidate));
+        std::error_code ec;
+        if (!found.empty() && std::filesystem::is_directory(found, ec)) return found;
+    }
+    return {};
+}
+
+void LoadEngineResources(chart::ChartApplet& engine) { engine.Load(JoinPath(InstallFolder(), "Plotvane3D")); }
 
 namespace {
 

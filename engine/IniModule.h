@@ -5,6 +5,11 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+namespace pv::chart {
+class ChartApplet;
+}
 
 namespace pv::IniModule {
 
@@ -25,12 +30,22 @@ std::string ModuleFolder();
 // Template files larger than this are refused (devices and /proc files may never end).
 inline constexpr size_t MaxTemplateFileSize = size_t(64) << 20;
 
+// The folders a template file is looked for in, in order, each ending with its separator (native
+// separators): the installation's "DTC" folder ("DTC/" relative to the current folder when no
+// installation folder is set), the library's own folder, and the current folder (empty text).
+std::vector<std::string> TemplateFolders();
 std::string LocateTemplate(const std::string& fileName);
 // The text a template file that cannot be found gives in place of a section.
 std::string MissingTemplateComment(const std::string& fileName);
 std::string ReadSection(const std::string& fileName, const std::string& sectionName);
 std::string ListSections(const std::string& fileName, const std::string& prefix);
 void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody);
+
+// The folder of the chart run-time files: the installation's "runtime" subfolder, else a
+// "runtime" folder beside the library; empty when neither exists.
+std::string LocateRuntimeFolder();
+// Has the chart engine load its resources from the installation folder ("Plotvane3D" in it).
+void LoadEngineResources(chart::ChartApplet& engine);
 
 } // namespace pv::IniModule
 

@@ -56,6 +56,43 @@ std::string AsciiUpper(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Upper-case bytes of the code page beyond ASCII, each with its lower-case partner.
+struct CasePair {
+    unsigned char upper, lower;
+};
+constexpr CasePair HighCasePairs[] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
+
+unsigned char lowerByte(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
+    // À..Þ without × (0xD7) map to à..þ.
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
+    for (const CasePair& pair : HighCasePairs)
+        if (c == pair.upper) return pair.lower;
+    return c;
+}
+
+unsigned char upperByte(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+    // à..þ without ÷ (0xF7) map to À..Þ; ß (0xDF) has no partner here.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+    for (const CasePair& pair : HighCasePairs)
+        if (c == pair.lower) return pair.upper;
+    return c;
+}
+
+template <class Map> std::string mapBytes(std::string_view text, Map map) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(map(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+std::string CodePageLower(std::string_view text) { return mapBytes(text, lowerByte); }
+std::string CodePageUpper(std::string_view text) { return mapBytes(text, upperByte); }
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

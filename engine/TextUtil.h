@@ -1,6 +1,6 @@
 #pragma once
-// Byte-text helpers shared by the engine. Text is bytes in a single-byte code page: case
-// changes touch ASCII letters only and every other byte passes through.
+// Byte-text helpers shared by the engine. Text is bytes in the single-byte code page
+// (Windows-1252); every byte that is no character of interest passes through.
 
 #include <initializer_list>
 #include <string>
@@ -22,11 +22,19 @@ struct CharEscape {
 };
 std::string EscapeEach(std::string_view text, std::initializer_list<CharEscape> table);
 
+// ASCII letters only: for names and markup, which compare without regard to case the same way
+// whatever the code page.
 char AsciiLower(char c);
 char AsciiUpper(char c);
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Every letter of the code page that has a partner of the other case within it: ASCII, the
+// accented letters from 0xC0 up, and Š Œ Ž Ÿ. Letters whose partner the code page lacks (ß, µ, ƒ)
+// stay as they are, so the length never changes.
+std::string CodePageLower(std::string_view text);
+std::string CodePageUpper(std::string_view text);
 
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexDigitValue(char c);

@@ -8,11 +8,13 @@ if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   cat <<'USAGE'
 Usage: bash scripts/test-browser.sh
 
-Runs the chart run-time's unit tests (tests/install/runtime/) and the end-to-end test
-(tests/e2e/) in headless Chromium against the plotvane command in $PV_BUILD_DIR
-(default build/; build it first with scripts/setup.sh). Installs chromium, nodejs and npm
-from Debian when missing and the test's npm packages from tests/e2e/package-lock.json.
-The end-to-end test saves a screenshot of its page to $PV_BUILD_DIR/e2e/charts.png.
+Runs the chart run-time's unit tests (tests/install/runtime/) and the end-to-end tests
+(tests/e2e/) in headless Chromium against the plotvane command and the site wizard PVW3D in
+$PV_BUILD_DIR (default build/; build them first with scripts/setup.sh). Installs chromium,
+nodejs and npm from Debian when missing and the tests' npm packages from
+tests/e2e/package-lock.json. The end-to-end tests save screenshots to $PV_BUILD_DIR/e2e/:
+charts.png (a page made with the plotvane command) and sample-site.png (the index page of the
+sample site the wizard creates).
 USAGE
   exit 0
 fi

@@ -160,7 +160,7 @@ std::string DesignedPage::renderPreview(const std::string& folder) {
     std::string page = folder + "/" + (name.empty() ? "page.html" : name);
     WriteFileAtomically(page, render(), "page", Durability::Unflushed);
     // The charts load their run-time from the folder "plotvane" beside the page.
-    std::string runtime = ResolvePathNoCase(NativePath(IniModule::JoinPath(IniModule::InstallFolder(), "runtime")));
+    std::string runtime = IniModule::LocateRuntimeFolder();
     std::error_code ec;
     if (!runtime.empty() && fs::is_directory(runtime, ec)) {
         fs::create_directories(folder + "/plotvane", ec);

@@ -5,8 +5,12 @@
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/DtcError.h"
+#include "engine/IniModule.h"
 #include "engine/TextUtil.h"
 #include "platform/MessageBoxes.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace pv::page {
 
@@ -80,7 +84,36 @@ LoadedControl MakeControl(const std::string& className, const std::string& id, i
     return loaded;
 }
 
+void RequireTemplateFile(const LoadedControl& loaded) {
+    std::string file = loaded.control->templateFile();
+    if (!IniModule::LocateTemplate(file).empty()) return;
+    std::string searched;
+    for (const std::string& folder : IniModule::TemplateFolders()) {
+        std::error_code ec;
+        std::string shown = std::filesystem::absolute(folder.empty() ? "." : folder, ec).lexically_normal().string();
+        if (ec) shown = folder;
+        if (folder.empty()) shown = "the current folder " + shown;
+        searched += (searched.empty() ? "" : ", ") + shown;
+    }
+    fail("Control \"" + loaded.site->name() + "\" cannot make its run-time text: its template file " + file +
+         " is in none of " + searched + " (set the installation folder, setting Default PATH)");
+}
+
+void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::string>& keys) {
+    std::vector<std::string> defined = loaded.control->definedKeys();
+    for (const std::string& key : keys) {
+        if (std::find(defined.begin(), defined.end(), key) != defined.end()) continue;
+        std::string list;
+        for (const std::string& name : defined) list += (list.empty() ? "" : ", ") + name;
+        throw DtcError(ErrNoSuchProperty,
+                       "Control \"" + loaded.site->name() + "\" has no key \"" + key + "\"; its keys are: " +
+                           (list.empty() ? "(none)" : list),
+                       "page");
+    }
+}
+
 std::string RegenerateSpan(LoadedControl& loaded) {
+    RequireTemplateFile(loaded);
     loaded.site->properties().clear();
     loaded.control->WriteProperties();
 

@@ -34,8 +34,17 @@ struct LoadedControl {
 LoadedControl MakeControl(const std::string& className, const std::string& id, int width, int height,
                           std::function<bool(const std::string&)> taken, bool designMode = false);
 
+// Throws DtcError naming the file and the folders searched when the control's template file
+// cannot be found: the control would make only the missing-file comment.
+void RequireTemplateFile(const LoadedControl& loaded);
+
+// Throws DtcError ErrNoSuchProperty, listing the control's keys, for a key its template does not
+// define: such a value would be written once and lost at the next read.
+void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::string>& keys);
+
 // Saves the control's properties into its site and makes its run-time text; the whole span with
-// its markers. Throws DtcError when the control reports a failure (it shows the author a message).
+// its markers. Throws DtcError when the control's template file cannot be found or the control
+// reports a failure (it shows the author a message).
 std::string RegenerateSpan(LoadedControl& loaded);
 
 } // namespace pv::page

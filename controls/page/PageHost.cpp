@@ -47,6 +47,11 @@ PageHost::Loaded PageHost::make(const std::string& className, const std::string&
 PageHost::Loaded PageHost::load(const Span& span) {
     if (!ControlClassNamed(span.className))
         fail(path_ + ", line " + std::to_string(span.line) + ": unknown control class \"" + span.className + "\"");
+    // The controls give their size to the templates as 16-bit integers.
+    for (auto [dimension, value] : {std::pair{"width", span.width}, std::pair{"height", span.height}})
+        if (value > 32767)
+            fail(path_ + ", line " + std::to_string(span.line) + ": the " + dimension + " " + std::to_string(value) +
+                 " of control \"" + span.id + "\" does not fit 16 bits (at most 32767 pixels)");
     Loaded loaded = make(span.className, span.id, span.width, span.height);
     try {
         loaded.site->properties().fromBytes(span.properties);
@@ -85,6 +90,7 @@ void PageHost::insert(const NewControl& request) {
         chart->DiagramClass(request.chartClass);
     }
     if (!request.contents.empty()) setContents(loaded, request.contents);
+    checkValues(loaded, request.values);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
     std::string span = RegenerateSpan(loaded);
 
@@ -93,6 +99,14 @@ void PageHost::insert(const NewControl& request) {
     size_t body = lower.rfind("</body>");
     size_t at = body == std::string::npos ? text_.size() : body;
     replace(at, at, span + "\n");
+}
+
+void PageHost::checkValues(const Loaded& loaded, const Assignments& values) {
+    // A missing template file first: without it the control defines no keys at all.
+    RequireTemplateFile(loaded);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values) keys.push_back(key);
+    RequireDefinedKeys(loaded, keys);
 }
 
 void PageHost::setContents(Loaded& loaded, const std::string& contents) {
@@ -105,6 +119,7 @@ void PageHost::setContents(Loaded& loaded, const std::string& contents) {
 void PageHost::set(const std::string& id, const Assignments& values, const std::string& contents) {
     size_t index = indexOf(id);
     Loaded loaded = load(spans_[index]);
+    checkValues(loaded, values);
     if (!contents.empty()) setContents(loaded, contents);
     for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
     std::string span = RegenerateSpan(loaded);

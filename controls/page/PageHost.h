@@ -39,6 +39,7 @@ public:
     const std::vector<Span>& controls() const { return spans_; }
     void insert(const NewControl& control);
     // Sets values through the control; a chart also takes a new content document when one is given.
+    // Keys the control does not define are refused (DtcError ErrNoSuchProperty).
     void set(const std::string& id, const Assignments& values, const std::string& contents = {});
     // The control's custom properties as a listing, or one key's value and a line break.
     std::string get(const std::string& id, const std::optional<std::string>& key);
@@ -57,6 +58,8 @@ private:
     Loaded make(const std::string& className, const std::string& id, int width, int height);
     Loaded load(const Span& span);
     void setContents(Loaded& loaded, const std::string& contents);
+    // Refuses values for keys the control's template does not define (they would be lost).
+    void checkValues(const Loaded& loaded, const Assignments& values);
     // Puts a span's new text in place of the old span (or at `at` for a new one) and reads the spans again.
     void replace(size_t begin, size_t end, const std::string& spanText);
     const Span& find(const std::string& id) const;

@@ -199,6 +199,12 @@ TEST_F(Cli, PageCommandsKeepControlsInThePage) {
     EXPECT_EQ(pv({"page", "get", html, "--id", "Nobody"}).status, 1);
     EXPECT_EQ(pv({"page", "set", html, "--id", "Mail", "NOEQUALS"}).status, 2);
     EXPECT_EQ(pv({"page", "insert", html, "--class", "slider", "--id", "S"}).status, 2);
+    // A key the control does not define would be lost at the next read.
+    RunResult unknown = pv({"page", "set", html, "--id", "Next", "LABEL=Go", "COLOUR=red"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("Control \"Next\" has no key \"COLOUR\"; its keys are: "), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("LABEL"), std::string::npos) << unknown.err;
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "B2", "label=Go"}).status, 2);
     EXPECT_EQ(pvtest::ReadFile(html), text);
 }
 
@@ -284,4 +290,45 @@ TEST_F(Cli, ImportSheetPrintsTheDocumentOrTheErrorAlone) {
     pvtest::WriteFile(work.file("notes.xls"), "not a workbook");
     r = plotvane({"import", "sheet", work.file("notes.xls")});
     EXPECT_EQ(r.err, work.file("notes.xls") + " is not a readable workbook: it is neither an .xls nor an .xlsx workbook\n");
+}
+
+// An installed tree finds its own template and run-time files: no --install, no setting.
+TEST_F(Cli, AnInstalledTreeRunsWithoutASetting) {
+    pvtest::TempDir prefix;
+    RunResult install = pvtest::Run({PV_CMAKE, "--install", PV_BINARY_DIR, "--prefix", prefix.path()});
+    ASSERT_EQ(install.status, 0) << install.err;
+    const std::string lib = prefix.file("lib/plotvane/");
+    for (const std::string& file : {lib + "DIAGRAM.DAT", lib + "BUTTON.DAT", lib + "SNIPPET.DAT", lib + "APPLET.DAT",
+                                    lib + "runtime/plotvane.js", prefix.file("share/man/man1/plotvane.1.gz")})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+
+    auto installed = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), prefix.file("bin/plotvane"));
+        return pvtest::Run(args, {}, {{"XDG_CONFIG_HOME", config.path()}});
+    };
+    const std::string html = work.file("p.html");
+    RunResult r = installed({"page", "insert", html, "--class", "chart", "--id", "Sales"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = installed({"page", "insert", html, "--class", "button", "--id", "Next", "LABEL=Next"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = pvtest::ReadFile(html);
+    EXPECT_NE(text.find("class=\"pv-chart\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("NO TEMPLATE FILE"), std::string::npos) << text;
+    EXPECT_EQ(installed({"page", "render", html}).status, 0);
+
+    // Without its template file a control is a failure naming the file and the folders searched
+    // (before any key is looked at); the template engine itself still gives the comment.
+    std::filesystem::remove(lib + "BUTTON.DAT");
+    for (std::vector<std::string> args : {std::vector<std::string>{"page", "insert", html, "--class", "button", "--id", "B2"},
+                                          {"page", "set", html, "--id", "Next", "NOKEY=1"},
+                                          {"page", "render", html}}) {
+        r = installed(args);
+        EXPECT_EQ(r.status, 1) << args[1];
+        EXPECT_NE(r.err.find("its template file BUTTON.DAT is in none of "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(lib), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(pvtest::ReadFile(html), text);
+    r = installed({"template", "run", "BUTTON.DAT", "TEMPLATE"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "<!-- ERROR: NO TEMPLATE FILE BUTTON.DAT-->\r\n");
 }

@@ -178,3 +178,39 @@ TEST_F(Chart, WhileDesignedTheEngineIsAChildShowingSamples) {
     EXPECT_EQ(designSite->removed, std::vector<std::string>{"diagram"});
     EXPECT_EQ(chart.getDiagram(), nullptr);
 }
+
+TEST_F(Chart, ACatalogueEntryWithoutClassValueAndGroupFailsTheRuntimeText) {
+    pvtest::TempDir install;
+    std::string shipped = pvtest::ReadFile(PV_SOURCE_DIR "/install/DTC/DIAGRAM.DAT");
+    const std::string entry = "DIAGRAMTYPE.PIE PIE CHART,3,Charts\r\n";
+    ASSERT_NE(shipped.find(entry), std::string::npos);
+    IniModule::SaveSettingValue("Default", "PATH", install.path());
+    struct Case {
+        std::string value, element;  // no element: an error
+    } cases[] = {
+        {"PIE CHART,3,Charts,more", "<CHART CLASS=\"PIE CHART\" VALUE=\"3\" GROUP=\"Charts\"/>"},
+        {",,", "<CHART CLASS=\"\" VALUE=\"\" GROUP=\"\"/>"},
+        {"PIE CHART,3", ""},
+        {"PIE CHART", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = shipped;
+        text.replace(text.find(entry), entry.size(), "DIAGRAMTYPE.PIE " + c.value + "\r\n");
+        pvtest::WriteFile(install.path() + "/DTC/DIAGRAM.DAT", text);
+        ChartDTC chart(site());
+        chart.InitObject();
+        boxes.boxes().shown.clear();
+        std::string runtime = chart.IProvideRuntimeText_GetRuntimeText();
+        if (!c.element.empty()) {
+            EXPECT_NE(chart.XmlCharts().find(c.element), std::string::npos) << c.value;
+            EXPECT_TRUE(boxes.boxes().shown.empty()) << c.value;
+            continue;
+        }
+        EXPECT_EQ(runtime, "") << c.value;
+        ASSERT_EQ(boxes.boxes().shown.size(), 1u) << c.value;
+        EXPECT_EQ(boxes.boxes().shown[0].text.rfind("Error(9):Subscript out of range: the chart class catalogue entry "
+                                                     "\"PIE\" (section \"CONSTANT\" of DIAGRAM.DAT) is \"" + c.value + "\"", 0),
+                  0u)
+            << boxes.boxes().shown[0].text;
+    }
+}

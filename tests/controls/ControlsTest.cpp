@@ -142,11 +142,6 @@ TEST_F(Controls, RuntimeTextFailuresShowTheErrorAndGiveEmptyText) {
     EXPECT_EQ(button.IProvideRuntimeText_GetRuntimeText(), "");
     ASSERT_EQ(boxes.boxes().shown.size(), 1u);
     EXPECT_EQ(boxes.boxes().shown[0].title, "Template Build Internal Error");
-
-    // A missing template file is no failure: its comment becomes the run-time text.
-    std::filesystem::remove(install.path() + "/DTC/BUTTON.DAT");
-    EXPECT_EQ(button.IProvideRuntimeText_GetRuntimeText(), "<!-- ERROR: NO TEMPLATE FILE BUTTON.DAT-->\r\n");
-    EXPECT_EQ(boxes.boxes().shown.size(), 1u);
 }
 
 TEST_F(Controls, NewSnippetProducesTheDefaultSection) {

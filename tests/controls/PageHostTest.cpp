@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace pv;
 
 namespace {
@@ -121,4 +123,105 @@ TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
         << text;
     size_t control = text.find("<!--plotvane:control"), body = text.find("<body>"), end = text.find("</body>");
     EXPECT_TRUE(body < control && control < end) << text;
+}
+
+TEST_F(Page, KeysTheTemplateDoesNotDefineAreRefusedWithTheControlsKeys) {
+    page::PageHost host(page());
+    host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
+    host.insert({"snippet", "N1", std::nullopt, std::nullopt, "Note", {}});
+    host.save();
+    const std::string saved = pvtest::ReadFile(page());
+    struct Case {
+        std::function<void(page::PageHost&)> change;
+        std::string message;
+    } cases[] = {
+        {[](page::PageHost& h) { h.set("B1", {{"LABEL", "ok"}, {"label", "x"}}); },
+         "Control \"B1\" has no key \"label\"; its keys are: LABEL, CHARTID"},
+        {[](page::PageHost& h) { h.set("N1", {{"TITLE", "x"}}); }, "Control \"N1\" has no key \"TITLE\"; its keys are: TEXT"},
+        {[](page::PageHost& h) { h.insert({"button", "B2", std::nullopt, std::nullopt, "", {{"COLOR", "red"}}}); },
+         "Control \"B2\" has no key \"COLOR\"; its keys are: LABEL, CHARTID"},
+        {[](page::PageHost& h) { h.insert({"snippet", "N2", std::nullopt, std::nullopt, "Broken", {{"TEXT", "x"}}}); },
+         "Control \"N2\" has no key \"TEXT\"; its keys are: (none)"},
+    };
+    for (const Case& c : cases) {
+        page::PageHost changing(page());
+        try {
+            c.change(changing);
+            ADD_FAILURE() << c.message;
+        } catch (const DtcError& e) {
+            EXPECT_EQ(e.number(), ErrNoSuchProperty);
+            EXPECT_EQ(e.description(), c.message);
+        }
+        EXPECT_EQ(changing.text(), saved);
+    }
+    EXPECT_EQ(pvtest::ReadFile(page()), saved);
+}
+
+TEST_F(Page, SizesBeyondSixteenBitsAreErrorsNamingThePageAndLine) {
+    pvtest::WriteFile(page(), "<p>\n");
+    page::PageHost host(page());
+    host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
+    host.save();
+    const std::string good = pvtest::ReadFile(page());
+    for (const char* attribute : {"width=\"100\"", "height=\"30\""}) {
+        std::string name = std::string(attribute).substr(0, std::string(attribute).find('='));
+        std::string text = good;
+        text.replace(text.find(attribute), std::string(attribute).size(), name + "=\"32768\"");
+        pvtest::WriteFile(page(), text);
+        try {
+            page::PageHost wide(page());
+            wide.renderAll();
+            wide.save();
+            ADD_FAILURE() << name;
+        } catch (const DtcError& e) {
+            EXPECT_EQ(e.description(),
+                      page() + ", line 2: the " + name + " 32768 of control \"B1\" does not fit 16 bits (at most 32767 pixels)");
+        }
+        EXPECT_EQ(pvtest::ReadFile(page()), text);
+    }
+
+    // A control sized beyond 16 bits by its host fails its run-time text as an overflow.
+    page::LoadedControl loaded = page::MakeControl("button", "B1", 40000, 30, nullptr);
+    loaded.control->InitNew();
+    EXPECT_THROW(page::RegenerateSpan(loaded), DtcError);
+    ASSERT_EQ(boxes.boxes().shown.size(), 1u);
+    EXPECT_NE(boxes.boxes().shown[0].text.find("Error(6):Overflow: a width of 40000 pixels does not fit 16 bits"),
+              std::string::npos)
+        << boxes.boxes().shown[0].text;
+}
+
+namespace {
+
+// A control whose template file is nowhere to be found.
+class Unfound : public DesignTimeControl {
+public:
+    using DesignTimeControl::DesignTimeControl;
+    void InitNew() override {}
+    void ReadPropertiesFrom(PropertyStore&) override {}
+    void WritePropertiesTo(PropertyStore&) override {}
+    std::vector<std::string> PropertyPages() const override { return {}; }
+    std::string GetRuntimeText() override { return "<!-- ERROR: NO TEMPLATE FILE NOSUCH.DAT-->\r\n"; }
+    std::string templateFile() const override { return "NOSUCH.DAT"; }
+    std::vector<std::string> definedKeys() const override { return {}; }
+    std::string GetValue(const std::string&) override { return {}; }
+    void SetValue(const std::string&, const std::string&) override {}
+};
+
+} // namespace
+
+TEST_F(Page, AControlWhoseTemplateFileIsMissingIsNoSuccess) {
+    page::LoadedControl loaded;
+    loaded.className = "button";
+    loaded.site = std::make_shared<page::PageSite>("U1", 100, 30, nullptr);
+    loaded.control = std::make_unique<Unfound>(loaded.site, "PVButton", "ButtonID");
+    try {
+        page::RegenerateSpan(loaded);
+        ADD_FAILURE() << "a span without its template";
+    } catch (const DtcError& e) {
+        const std::string& text = e.description();
+        EXPECT_NE(text.find("Control \"U1\" cannot make its run-time text: its template file NOSUCH.DAT is in none of " +
+                            install.path() + "/DTC/, " + IniModule::ModuleFolder() + ", the current folder "),
+                  std::string::npos)
+            << text;
+    }
 }

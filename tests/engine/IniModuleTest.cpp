@@ -88,6 +88,23 @@ TEST_F(TemplateFiles, LocateTriesInstallationThenLibraryThenCurrentFolder) {
     EXPECT_EQ(LocateTemplate("ONLY.DAT"), "DTC/ONLY.DAT");
 }
 
+TEST_F(TemplateFiles, TheShippedFilesLieBesideTheLibrary) {
+    // An installation folder without the files: the build tree's own copies are found.
+    const std::string beside = ModuleFolder();
+    EXPECT_EQ(LocateTemplate("Diagram.DAT"), beside + "DIAGRAM.DAT");
+    for (const char* name : {"BUTTON.DAT", "SNIPPET.DAT", "APPLET.DAT"})
+        EXPECT_EQ(LocateTemplate(name), beside + name);
+    EXPECT_EQ(LocateRuntimeFolder(), beside + "runtime");
+    EXPECT_TRUE(pv::MiscModule::FileExists(LocateRuntimeFolder() + "/plotvane.js"));
+
+    // The installation's own run-time files come first, found without regard to case.
+    WriteFile(install.path() + "/Runtime/plotvane.js", "x");
+    EXPECT_EQ(LocateRuntimeFolder(), install.path() + "/Runtime");
+    SaveSettingValue("Default", "PATH", "");  // no installation: not "runtime" below the current folder
+    WriteFile(elsewhere.file("runtime/plotvane.js"), "x");
+    EXPECT_EQ(LocateRuntimeFolder(), beside + "runtime");
+}
+
 TEST_F(TemplateFiles, NamesMatchWithoutRegardToCase) {
     WriteFile(dtc("diagram.dat"), "[A]\r\nx\r\n");
     EXPECT_EQ(LocateTemplate("DIAGRAM.DAT"), dtc("diagram.dat"));

@@ -1,0 +1,177 @@
+// Finish, Cancel and the end of a run on a small installation: what reaches the web, what the
+// author is told, and the exit status the host editor reads back.
+
+#include "wizard/SiteWizard.h"
+#include "WizardTestSupport.h"
+#include "wizard/WIZUTIL.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace pv::wizard;
+using namespace wizardtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string NoWeb = "There is no web open in the Explorer.\r\nOpen or create a web and try again.";
+
+std::string exitStatus(const Fixture& fixture) {
+    return WIZUTIL::ReadProfileValue(fixture.exchangeFile, "Output", "ExitStatus");
+}
+
+const std::vector<std::string> SampleSite = {"Plotvane3D/", "Plotvane3D/bar.html", "Plotvane3D/index.html",
+                                             "Plotvane3D/plotvane/", "Plotvane3D/plotvane/plotvane.js"};
+
+} // namespace
+
+TEST(WizardFinish, CreatesTheSiteOfTheChosenTypeAndReportsOk) {
+    Fixture fixture;
+    RecordingMessages messages;
+    SiteWizard wizard(fixture.setup(), fixture.exchange("Blocking=1\r\n"), messages);
+    ASSERT_EQ(wizard.siteTypes().size(), 2u);
+
+    EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::Close);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Tree(fixture.web), SampleSite);
+    EXPECT_EQ(ReadFile(fixture.web + "/Plotvane3D/plotvane/plotvane.js"), "// run-time\n");
+    wizard.End();
+    EXPECT_EQ(exitStatus(fixture), "ok") << "blocking: the file is left for the host";
+}
+
+TEST(WizardFinish, TheBaseAsTypedPlacesEveryTarget) {
+    Fixture fixture;
+    RecordingMessages messages;
+    SiteWizard wizard(fixture.setup(), "", messages);
+    EXPECT_EQ(wizard.Finish(0, "charts/run time"), FinishOutcome::Close);
+    EXPECT_EQ(Tree(fixture.web),
+              (std::vector<std::string>{"charts/", "charts/run time/", "charts/run time/plotvane/",
+                                        "charts/run time/plotvane/plotvane.js"}));
+}
+
+TEST(WizardFinish, AMissingSourceIsFatalAndChangesNothing) {
+    Fixture fixture;
+    fs::remove(fixture.install + "/samples/bar.html");
+    WriteFile(fixture.fileList,
+              std::string(FixtureFileList) + "$(ROOT)\\samples\\bar.html=$(BASE)/bar.html\r\n");
+    RecordingMessages messages;
+    SiteWizard wizard(fixture.setup(), fixture.exchange("Blocking=1\r\n"), messages);
+
+    EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::StayOpen);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, "Fatal Error");
+    EXPECT_EQ(messages.shown[0].text, "Cannot locate " + fixture.install +
+                                          "\\samples\\bar.html.\r\nYou might need to reinstall Plotvane .");
+    EXPECT_TRUE(Tree(fixture.web).empty());
+    EXPECT_EQ(exitStatus(fixture), "") << "no status is written";
+}
+
+TEST(WizardFinish, WithoutAnOpenWebTheStatusIsErrorAndAnotherFinishMayFollow) {
+    Fixture fixture;
+    fs::remove(fixture.web);
+    RecordingMessages messages;
+    SiteWizard wizard(fixture.setup(), fixture.exchange("Blocking=1\r\n"), messages);
+
+    EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::StayOpen);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, WizardTitle);
+    EXPECT_EQ(messages.shown[0].text, NoWeb);
+    EXPECT_EQ(exitStatus(fixture), "error") << "the site was not made";
+
+    // The author opens a web and presses Finish again: a fresh start.
+    fs::create_directories(fixture.web);
+    EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::Close);
+    EXPECT_EQ(Tree(fixture.web), SampleSite);
+    EXPECT_EQ(exitStatus(fixture), "ok");
+}
+
+TEST(WizardFinish, AFolderThatCannotBeMadeStopsBeforeAnyImport) {
+    struct Case {
+        const char* name;
+        std::string base;
+        std::string folder; // named in the message
+    };
+    const Case cases[] = {
+        {"a file stands where the folder goes", "Plotvane3D", "Plotvane3D/plotvane"},
+        {"a base leading up", "../escaped", "../escaped/plotvane"},
+        {"a base from the root", "/etc", "/etc/plotvane"},
+        {"a base through a link leading out", "out", "out/plotvane"},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        TempDir outside;
+        WriteFile(fixture.web + "/Plotvane3D", "in the way");
+        fs::create_directory_symlink(outside.path(), fixture.web + "/out");
+        std::string commandLine = fixture.exchange("Blocking=1\r\n");
+        auto before = Tree(fixture.dir.path());
+        RecordingMessages messages;
+        SiteWizard wizard(fixture.setup(), commandLine, messages);
+
+        EXPECT_EQ(wizard.Finish(1, c.base), FinishOutcome::StayOpen) << c.name;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text,
+                  "Unable to create folder: " + c.folder + ".\r\nOpen or create a web and try again.")
+            << c.name;
+        EXPECT_EQ(exitStatus(fixture), "error") << c.name;
+        auto after = Tree(fixture.dir.path());
+        EXPECT_EQ(after, before) << c.name << ": nothing written anywhere";
+        EXPECT_TRUE(Tree(outside.path()).empty()) << c.name;
+    }
+}
+
+TEST(WizardFinish, AFailedImportReportsErrorButClosesAsOnSuccess) {
+    Fixture fixture;
+    fs::create_directories(fixture.web + "/Plotvane3D/index.html"); // a folder where a page goes
+    RecordingMessages messages;
+    SiteWizard wizard(fixture.setup(), fixture.exchange("Blocking=1\r\n"), messages);
+
+    EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::Close);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(messages.notes.size(), 1u);
+    EXPECT_EQ(exitStatus(fixture), "error");
+    EXPECT_TRUE(fs::exists(fixture.web + "/Plotvane3D/bar.html")) << "the other documents still arrive";
+}
+
+TEST(WizardFinish, CancelWritesCancelOnlyWhenTheHostWaits) {
+    for (bool blocking : {true, false}) {
+        Fixture fixture;
+        RecordingMessages messages;
+        SiteWizard wizard(fixture.setup(), fixture.exchange(blocking ? "Blocking=1\r\n" : "Blocking=0\r\n"),
+                          messages);
+        wizard.Cancel();
+        EXPECT_EQ(exitStatus(fixture), blocking ? "cancel" : "") << blocking;
+        wizard.End();
+        EXPECT_EQ(Exists(fixture.exchangeFile), blocking)
+            << "a non-blocking exchange file is deleted at the end";
+        EXPECT_TRUE(Tree(fixture.web).empty());
+    }
+}
+
+TEST(WizardBatch, ExitStatusFollowsWhetherTheWindowWouldClose) {
+    Fixture fixture;
+    auto run = [&](std::vector<std::string> args) {
+        RecordingMessages messages;
+        std::vector<std::string> all = {"--batch", "--file-list", fixture.fileList, "--install",
+                                        fixture.install};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunBatch(ParseWizardOptions(all), messages);
+    };
+    EXPECT_EQ(run({"--web", fixture.dir.file("missing"), "--type", "1"}), 1);
+    EXPECT_EQ(run({"--web", fixture.web, "--type", "2"}), 2) << "the file list offers two types";
+    EXPECT_TRUE(Tree(fixture.web).empty());
+    EXPECT_EQ(run({"--web", fixture.web, "--type", "1", fixture.exchange("Blocking=0\r\n")}), 0);
+    EXPECT_EQ(Tree(fixture.web), SampleSite);
+    EXPECT_FALSE(Exists(fixture.exchangeFile)) << "non-blocking: deleted at the end";
+}
+
+TEST(WizardBatch, TheWebAndTheInstallationComeFromTheSettingsWhenNotGiven) {
+    Fixture fixture;
+    ScopedSettings settings;
+    settings.set("Default", "PATH", fixture.install);
+    settings.set("Wizard", "Web", fixture.web);
+    RecordingMessages messages;
+    EXPECT_EQ(
+        RunBatch(ParseWizardOptions({"--batch", "--file-list", fixture.fileList, "--type", "1"}), messages),
+        0);
+    EXPECT_EQ(Tree(fixture.web), SampleSite);
+}

@@ -1,0 +1,87 @@
+// The PVW3D program itself: help without a display, and batch runs with their exit statuses and
+// their message boxes printed as "TITLE: TEXT".
+
+#include "WizardTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+using namespace wizardtest;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the program without any display and with private settings.
+Outcome run(const std::vector<std::string>& args) {
+    TempDir io;
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" + quoted(io.path()) + " " +
+        quoted(PVW3D_BIN);
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    command += " >" + quoted(io.file("out")) + " 2>" + quoted(io.file("err")) + " </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(io.file("out")), ReadFile(io.file("err"))};
+}
+
+} // namespace
+
+TEST(WizardProgram, HelpAndVersionNeedNoDisplay) {
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: PVW3D"), std::string::npos);
+    EXPECT_EQ(run({"--version"}).out.rfind("PVW3D ", 0), 0u);
+    Outcome bad = run({"--typo"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("unknown option --typo"), std::string::npos);
+}
+
+TEST(WizardProgram, BatchPrintsMessageBoxesAndExitsAsTheWindowWouldEnd) {
+    Fixture fixture;
+    std::vector<std::string> common = {"--batch", "--install", fixture.install, "--file-list",
+                                       fixture.fileList};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+
+    Outcome noWeb = with({"--web", fixture.dir.file("missing"), "--type", "1"});
+    EXPECT_EQ(noWeb.status, 1);
+    EXPECT_EQ(
+        noWeb.err,
+        "Plotvane Wizard: There is no web open in the Explorer.\nOpen or create a web and try again.\n");
+
+    Outcome escape = with({"--web", fixture.web, "--base", "../x"});
+    EXPECT_EQ(escape.status, 1);
+    EXPECT_EQ(
+        escape.err,
+        "Plotvane Wizard: Unable to create folder: ../x/plotvane.\nOpen or create a web and try again.\n");
+
+    Outcome made =
+        with({"--web", fixture.web, "--type", "1", "\"" + fixture.exchange("Blocking=1\r\n") + "\""});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err, "");
+    EXPECT_EQ(Tree(fixture.web).size(), 5u);
+    EXPECT_NE(ReadFile(fixture.exchangeFile).find("ExitStatus=ok"), std::string::npos);
+}
+
+TEST(WizardProgram, AnArbitraryFileNamedOnTheCommandLineSurvives) {
+    Fixture fixture;
+    WriteFile(fixture.dir.file("notes.txt"), "my notes\n");
+    Outcome result = run({"--batch", "--install", fixture.install, "--file-list", fixture.fileList, "--web",
+                          fixture.web, fixture.dir.file("notes.txt")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(Exists(fixture.dir.file("notes.txt")));
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The wizard's message boxes as windows, each with an OK button.
+
+#include "wizard/SiteWizard.h"
+
+namespace pv::wizard {
+
+class QtMessages : public MessageSink {
+  public:
+    void show(const std::string& title, const std::string& text) override;
+};
+
+} // namespace pv::wizard

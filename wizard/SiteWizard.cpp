@@ -1,0 +1,130 @@
+#include "wizard/SiteWizard.h"
+
+#include "engine/DtcError.h"
+#include "engine/TextUtil.h"
+#include "wizard/FileParser.h"
+#include "wizard/LocalWeb.h"
+#include "wizard/WizardPaths.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace pv::wizard {
+
+namespace {
+
+const char* const FatalError = "Fatal Error";
+const char* const LineBreak = "\r\n";
+
+} // namespace
+
+void ConsoleMessages::show(const std::string& title, const std::string& text) {
+    std::cerr << title << ": " << ReplaceAll(text, "\r\n", "\n") << std::endl;
+}
+
+void ConsoleMessages::note(const std::string& text) {
+    std::cerr << "PVW3D: " << text << std::endl;
+}
+
+WizardSetup SetupFrom(const WizardOptions& options) {
+    WizardSetup setup;
+    setup.fileList = options.fileList ? *options.fileList : LocateFileList();
+    setup.installFolder = options.install ? *options.install : InstallFolder();
+    setup.webFolder = options.web ? *options.web : GetSettingValue("Wizard", "Web", "");
+    return setup;
+}
+
+SiteWizard::SiteWizard(WizardSetup setup, const std::string& commandLine, MessageSink& messages)
+    : setup_(std::move(setup)), exchange_(commandLine), messages_(messages) {
+    if (auto file = FileListFile::Open(setup_.fileList)) siteTypes_ = ReadSiteTypes(*file);
+    createExplorer = [this] { return std::make_unique<LocalWeb>(setup_.webFolder); };
+}
+
+FinishOutcome SiteWizard::Finish(int selectedType, const std::string& base) {
+    // The wizard's one catching place: whatever fails is told, and the author may try again.
+    try {
+        return finish(selectedType, base);
+    } catch (const DtcError& e) {
+        messages_.show(FatalError, e.description());
+    } catch (const std::exception& e) {
+        messages_.show(FatalError, e.what());
+    }
+    return FinishOutcome::StayOpen;
+}
+
+FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
+    auto file = FileListFile::Open(setup_.fileList);
+    if (!file) {
+        messages_.show(FatalError, "Cannot open the file list " + setup_.fileList + "." + LineBreak +
+                                       "You might need to reinstall Plotvane .");
+        return FinishOutcome::StayOpen;
+    }
+    FileParser parser(setup_.installFolder, base);
+    parser.Find(*file, static_cast<int>(siteTypes_.size()), selectedType);
+    parser.Parse(*file);
+    if (!parser.ErrorDescription.empty()) {
+        messages_.show(FatalError, parser.ErrorDescription);
+        return FinishOutcome::StayOpen;
+    }
+
+    exchange_.SetExitStatus("ok");
+    std::unique_ptr<Explorer> explorer = createExplorer();
+    if (explorer->vtiGetWebURL().empty()) {
+        // The site was not made: the status says so, not the "ok" written just before.
+        exchange_.SetExitStatus("error");
+        messages_.show(WizardTitle, std::string("There is no web open in the Explorer.") + LineBreak +
+                                        "Open or create a web and try again.");
+        return FinishOutcome::StayOpen;
+    }
+    for (const std::string& folder : parser.folders) {
+        if (ensureFolder(*explorer, folder, 0)) continue;
+        messages_.show(WizardTitle, "Unable to create folder: " + folder + "." + LineBreak +
+                                        "Open or create a web and try again.");
+        exchange_.SetExitStatus("error");
+        return FinishOutcome::StayOpen;
+    }
+    if (explorer->vtiPutDocuments(parser.filestr, parser.urlstr) != 1) {
+        exchange_.SetExitStatus("error");
+        messages_.note("not every document was imported: " + explorer->lastError());
+    }
+    explorer->vtiRefreshWebFromServer();
+    return FinishOutcome::Close;
+}
+
+bool SiteWizard::ensureFolder(Explorer& explorer, const std::string& folder, int depth) {
+    if (explorer.vtiIsFolderInWeb(folder)) return true;
+    // Each level is one "/" of the URL, so the URL's own length bounds the depth; the bound only
+    // keeps the stack small for absurd ones.
+    if (depth > 256) return false;
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && !ensureFolder(explorer, folder.substr(0, slash), depth + 1))
+        return false;
+    return explorer.vtiCreateFolder(folder) == 1;
+}
+
+void SiteWizard::Cancel() {
+    if (exchange_.blocking()) exchange_.SetExitStatus("cancel");
+}
+
+std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard) {
+    int offered = std::max<int>(1, static_cast<int>(wizard.siteTypes().size()));
+    if (options.type < offered) return {};
+    return "--type " + std::to_string(options.type) + ": the file list " + wizard.setup().fileList +
+           " offers " +
+           (wizard.siteTypes().empty()
+                ? std::string("no site types")
+                : std::to_string(offered) + " site types, 0 to " + std::to_string(offered - 1));
+}
+
+int RunBatch(const WizardOptions& options, MessageSink& messages) {
+    SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
+    if (std::string error = CheckSiteType(options, wizard); !error.empty()) {
+        std::cerr << "PVW3D: " << error << "\n";
+        return 2;
+    }
+    FinishOutcome outcome = wizard.Finish(options.type, options.base);
+    wizard.End();
+    return outcome == FinishOutcome::Close ? 0 : 1;
+}
+
+} // namespace pv::wizard
