@@ -81,6 +81,15 @@ function parseContents(text) {
     if (t.kind === 'close') fail('"</' + t.name + '>" closes an element that is not open');
     return false;
   }
+  // A label or value runs to its closing tag whatever "<" it holds: imported cells are not escaped.
+  function leaf(name) {
+    var close = new RegExp('</(' + name + ')? *>', 'gi'), m;
+    close.lastIndex = pos;
+    if (!(m = close.exec(text))) fail('a label or value is not closed');
+    var t = text.slice(pos, m.index);
+    pos = close.lastIndex;
+    return t;
+  }
   function section(name) {
     var part = SECTIONS[name], items = doc[part[1]];
     for (var first = true; ; first = false) {
@@ -93,9 +102,7 @@ function parseContents(text) {
       if (closes(t, name)) return;
       if (t.name !== part[0]) fail('"<' + t.name + '>" does not belong in this section');
       if (t.kind === 'empty') { items.push(''); continue; }
-      var leaf = run();
-      if (!closes(tag(), t.name)) fail('a label or value holds an element');
-      items.push(unescapeContent(leaf));
+      items.push(unescapeContent(leaf(t.name)));
     }
   }
   if (!BLANK.test(run())) fail('text before the document');

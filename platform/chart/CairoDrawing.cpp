@@ -89,6 +89,9 @@ public:
         std::string bytes;
         if (format == "SVG") {
             cairo_surface_t* svg = cairo_svg_surface_create_for_stream(appendTo, &bytes, image.width(), image.height());
+            // In pixels, as the image map's coordinates are: cairo's default unit is the point,
+            // which a browser shows a third larger than the map.
+            cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
             replay(svg, *recorded);
             cairo_surface_finish(svg);
             cairo_status_t status = cairo_surface_status(svg);

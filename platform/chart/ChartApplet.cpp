@@ -34,7 +34,7 @@ const char* shapeName(HitArea::Shape shape) {
 
 ChartApplet::ChartApplet() : class_(ChartClasses().front()), styles_(std::make_unique<ChartStyles>()) {
     contents_ = SampleContentsFor(class_);
-    contentsDirty_ = true;
+    contentsEdited();
 }
 
 void ChartApplet::UseSampleDiagram() {
@@ -44,7 +44,7 @@ void ChartApplet::UseSampleDiagram() {
 
 void ChartApplet::UseSampleContents() {
     contents_ = SampleContentsFor(class_);
-    contentsDirty_ = true;
+    contentsEdited();
 }
 
 void ChartApplet::SetDiagramClass(const std::string& name) {
@@ -86,6 +86,7 @@ bool ChartApplet::trySetXmlContents(const std::string& document, std::string* er
     auto parsed = ParseContentDocument(document, error);
     if (!parsed) return false;
     contents_ = std::move(*parsed);
+    styles_->setDataShape(contents_.rowCount(), contents_.colCount());
     contentsText_ = document;
     contentsDirty_ = false;
     return true;
@@ -142,7 +143,10 @@ void ChartApplet::normaliseColumns() {
     contents_.values.resize(cells);
 }
 
-void ChartApplet::contentsEdited() { contentsDirty_ = true; }
+void ChartApplet::contentsEdited() {
+    styles_->setDataShape(contents_.rowCount(), contents_.colCount());
+    contentsDirty_ = true;
+}
 
 std::string ChartApplet::valueAt(int row, int col) const {
     if (row < 0 || row >= rowCount()) outOfRange("row", row);

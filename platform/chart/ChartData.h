@@ -18,11 +18,12 @@ struct ChartData {
     std::vector<std::vector<std::string>> texts;             // the cells as written
     std::string categoryTitle, seriesTitle, valueTitle;
     bool transposed = false;
+    int firstRow = 0;  // the document row of the first row kept, when only some are drawn
 
     int seriesCount() const { return static_cast<int>(seriesNames.size()); }
     int categoryCount() const { return static_cast<int>(categories.size()); }
     // The document's row and column of a drawn value.
-    int rowOf(int series, int category) const { return transposed ? series : category; }
+    int rowOf(int series, int category) const { return firstRow + (transposed ? series : category); }
     int colOf(int series, int category) const { return transposed ? category : series; }
 };
 

@@ -22,16 +22,16 @@ void Frame::addHit(HitArea::Shape shape, std::vector<int> coords, int series, in
 
 namespace {
 
-// Only the selected row, when the styles ask for it and a row is selected.
+// Only the selected row, when the styles ask for it and a row is selected. Its areas still link
+// to its own row of the document.
 ChartData onlySelectedRow(ChartData data, int row) {
-    if (row < 0) return data;
+    if (row < 0 || row >= (data.transposed ? data.seriesCount() : data.categoryCount())) return data;
+    data.firstRow = row;
     if (!data.transposed) {
-        if (row >= data.categoryCount()) return data;
         data.categories = {data.categories[row]};
         for (auto& v : data.values) v = {v[row]};
         for (auto& t : data.texts) t = {t[row]};
     } else {
-        if (row >= data.seriesCount()) return data;
         data.seriesNames = {data.seriesNames[row]};
         data.values = {data.values[row]};
         data.texts = {data.texts[row]};
@@ -91,12 +91,8 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
     std::string chartClass = AsciiUpper(model.chartClass);
     const bool table = chartClass == "TABLE";
     ChartData data;
-    if (table) {
-        // The table reads no chart data, but the series styles still go as far as the data's series.
-        styles.setSeriesCount(styles.boolean("IsTransposed") ? document.rowCount() : document.colCount());
-    } else {
+    if (!table) {
         data = ExtractChartData(document, styles.boolean("IsTransposed"));
-        styles.setSeriesCount(data.seriesCount());
         if (styles.boolean("bShowSelected")) data = onlySelectedRow(std::move(data), model.rowSelection);
     }
 

@@ -57,9 +57,11 @@ public:
     std::shared_ptr<NumberFormatStyle> inputLabelFormat() const { return inputLabelFormat_; }
     std::shared_ptr<NumberFormatStyle> tableFormat() const { return tableFormat_; }
 
-    // The upper bound of the series list: the number of series the data holds.
-    int seriesUpperBound() const { return seriesCount_; }
-    void setSeriesCount(int count) { seriesCount_ = count; }
+    // The upper bound of the series list: the number of series the data holds, the document's
+    // columns or, with the data transposed, its rows. The engine hands over the shape of its
+    // contents whenever they change, so the bound is right before anything is drawn.
+    int seriesUpperBound() const { return boolean("IsTransposed") ? dataRows_ : dataCols_; }
+    void setDataShape(int rows, int cols) { dataRows_ = rows, dataCols_ = cols; }
     // The style of series `index` (from 0), made on first use.
     std::shared_ptr<SeriesStyle> getStyleAt(int index);
     // The styles made so far, for writing the style document.
@@ -87,7 +89,7 @@ private:
     std::shared_ptr<FontStyle> font_;
     std::shared_ptr<NumberFormatStyle> inputValueFormat_, inputLabelFormat_, tableFormat_;
     std::vector<std::shared_ptr<SeriesStyle>> series_;
-    int seriesCount_ = 0;
+    int dataRows_ = 0, dataCols_ = 0;
     std::map<int, int16_t> rowHeights_, colWidths_;
 };
 

@@ -25,6 +25,7 @@ Element elementNamed(std::string_view name) {
     return Element::Unknown;
 }
 
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isSpace(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 bool isBlank(std::string_view text) {
     for (char c : text)
@@ -99,7 +100,7 @@ private:
         while (!inside.empty() && inside.back() == ' ') inside.remove_suffix(1);
         if (tag.kind == Tag::Close && inside.empty()) tag.kind = Tag::ShortClose;
         for (char c : inside)
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return fail("a tag holds more than a name");
+            if (!isLetter(c)) return fail("a tag holds more than a name");
         if (inside.empty() && tag.kind != Tag::ShortClose) return fail("a tag without a name");
         tag.name = inside;
         return true;
@@ -112,14 +113,21 @@ private:
         return false;
     }
 
-    // A row, col or value: text only, up to its closing tag.
+    // A row, col or value: its text runs to the first "</>" or "</name>" of its own name, whatever
+    // "<" it holds before, because the spreadsheet import writes cell texts without escapes.
     bool readLeaf(Element element, std::string& into) {
-        std::string_view run = textRun();
-        Tag tag{};
-        if (!readTag(tag)) return false;
-        if (!closes(tag, element)) return fault_.empty() ? fail("a label or value holds an element") : false;
-        into = UnescapeContentText(run);
-        return true;
+        for (size_t at = text_.find("</", pos_); at != std::string_view::npos; at = text_.find("</", at + 2)) {
+            size_t end = at + 2;
+            while (end < text_.size() && isLetter(text_[end])) ++end;
+            std::string_view name = text_.substr(at + 2, end - at - 2);
+            while (end < text_.size() && text_[end] == ' ') ++end;
+            if (end >= text_.size() || text_[end] != '>') continue;
+            if (!name.empty() && elementNamed(name) != element) continue;
+            into = UnescapeContentText(text_.substr(pos_, at - pos_));
+            pos_ = end + 1;
+            return true;
+        }
+        return fail("a label or value is not closed");
     }
 
     bool readSection(Element section) {

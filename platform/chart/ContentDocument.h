@@ -8,6 +8,9 @@
 // Element names compare without regard to case; "</>" closes the element opened last, "</name>"
 // closes it by name, "<name/>" is an empty element; the three sections come in any order; white
 // space between elements is allowed. Texts carry six escapes: &apos; &quot; &amp; &lt; &gt; &tab;.
+// A label or value runs to its closing tag whatever "<" it holds ("<row><East></>" is the label
+// "<East>"): the spreadsheet import writes cell texts as they stand. A text that holds its own
+// closing tag ("</>", "</row>") cannot be told from the tag, so no document carries one.
 
 #include <optional>
 #include <string>

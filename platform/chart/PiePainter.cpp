@@ -37,7 +37,7 @@ void PaintPieChart(const Frame& f) {
         const auto& v = data.values[series][k];
         if (!v || *v <= 0) continue;
         double sweep = *v / total * 2 * M_PI;
-        double offset = k == f.model.rowSelection && !data.transposed ? radius * 0.08 : 0;
+        double offset = data.rowOf(series, k) == f.model.rowSelection && !data.transposed ? radius * 0.08 : 0;
         double mid = angle + sweep / 2, ox = std::cos(mid) * offset, oy = std::sin(mid) * offset;
         cairo_new_path(cr);
         cairo_arc(cr, cx + ox, cy + oy, radius, angle, angle + sweep);

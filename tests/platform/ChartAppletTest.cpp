@@ -199,6 +199,65 @@ TEST(ChartApplet, ImageMapHasOneAreaPerDrawnValueInsideThePicture) {
     EXPECT_NE(engine.GetImageMap("a\"b", "").find("HREF=\"a&quot;b?row=0&amp;col=0\" ALT="), std::string::npos);
 }
 
+TEST(ChartApplet, ImageMapOfTheSelectedRowAloneLinksThatRow) {
+    ChartApplet engine;
+    engine.setXmlContents(Sample);
+    engine.setSize(400, 300);
+    engine.getStyles().set("bShowSelected", true);
+    engine.RowSelection(1);
+    static const std::regex link("row=(\\d+)&amp;col=(\\d+)");
+    for (bool transposed : {false, true}) {
+        engine.getStyles().set("IsTransposed", transposed);
+        for (const char* chartClass : {"BAR CHART", "LINE CHART", "PIE CHART"}) {
+            engine.SetDiagramClass(chartClass);
+            std::string map = engine.GetImageMap("x", "");
+            int areas = 0;
+            for (auto it = std::sregex_iterator(map.begin(), map.end(), link); it != std::sregex_iterator(); ++it, ++areas)
+                EXPECT_EQ((*it)[1], "1") << chartClass << " transposed " << transposed << "\n" << map;
+            EXPECT_GT(areas, 0) << chartClass << " transposed " << transposed;
+            EXPECT_NE(map.find("ALT=\"B, "), std::string::npos) << map;  // row B's values, not row A's
+        }
+    }
+}
+
+TEST(ChartStyles, SeriesBoundFollowsTheContentsBeforeAnyDrawing) {
+    ChartApplet engine;
+    ChartStyles& styles = engine.getStyles();
+    engine.Load("/nowhere");
+    EXPECT_EQ(styles.seriesUpperBound(), engine.colCount());
+    EXPECT_GT(styles.seriesUpperBound(), 0);  // the sample's series
+
+    engine.setXmlContents("<xml><rows><row>a</></><cols><col>x</><col>y</><col>z</></>"
+                          "<data><value>1</><value>2</><value>3</></></>");
+    EXPECT_EQ(styles.seriesUpperBound(), 3);
+    styles.set("IsTransposed", true);  // the rows are the series now
+    EXPECT_EQ(styles.seriesUpperBound(), 1);
+    styles.set("IsTransposed", false);
+    engine.insertColumn(-1, "w", {"4"});
+    EXPECT_EQ(styles.seriesUpperBound(), 4);
+    engine.SetDiagramClass("SCATTER CHART");
+    engine.UseSampleContents();
+    EXPECT_EQ(styles.seriesUpperBound(), engine.colCount());
+    EXPECT_THROW(engine.setXmlContents("no document"), pv::DtcError);
+    EXPECT_EQ(styles.seriesUpperBound(), engine.colCount());  // kept with the contents it had
+}
+
+TEST(ImageWriter, SvgIsSizedInThePixelsOfItsImageMap) {
+    ChartApplet engine;
+    engine.setSize(400, 300);
+    ImImageWriter writer;
+    writer.setImageFormat("SVG");
+    std::vector<int8_t> bytes = writer.GetBytes(*engine.getChartImage());
+    std::string svg(bytes.begin(), bytes.end());
+    std::smatch root;
+    ASSERT_TRUE(std::regex_search(svg, root, std::regex("<svg[^>]*>")));
+    std::string tag = root.str();
+    // Unitless or "px" lengths are CSS pixels; points would show the picture a third larger.
+    EXPECT_TRUE(std::regex_search(tag, std::regex("width=\"400(px)?\""))) << tag;
+    EXPECT_TRUE(std::regex_search(tag, std::regex("height=\"300(px)?\""))) << tag;
+    EXPECT_NE(tag.find("viewBox=\"0 0 400 300\""), std::string::npos) << tag;
+}
+
 TEST(ChartApplet, DrawsAnythingWithoutFailing) {
     const char* documents[] = {
         "<xml><cols/><rows/><data/></>",

@@ -42,6 +42,10 @@ TEST(ContentDocument, AcceptsEveryFormTheWritersProduce) {
         {"empty leaves", "<xml><rows><row></></><cols><col/></><data><value/></></>", {""}, {""}, {""}, 1},
         {"escapes", "<xml><rows><row>&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;&tab;d &x; &</></><cols/><data/></>",
          {"<a> & \"b\" 'c'\td &x; &"}, {}, {}, 0},
+        {"cell texts unescaped, as the spreadsheet import writes them",
+         "<xml><rows><row><East></><row>a<b</><row><row/></ROW><row>x</rows>y</row></><cols><col>< /></></>"
+         "<data><value><</><value>1 <value>2</><value>&lt;&</value><value>\x01\r\n<</></></>",
+         {"<East>", "a<b", "<row/>", "x</rows>y"}, {"< />"}, {"<", "1 <value>2", "<&", "\x01\r\n<"}, 1},
         {"bytes above 127", "<xml><rows><row>\xe9t\xe9</></><cols><col>\xff</></><data><value>\x80</></></>",
          {"\xe9t\xe9"}, {"\xff"}, {"\x80"}, 1},
     };
@@ -69,7 +73,7 @@ TEST(ContentDocument, RejectsWhatNoReaderCanUse) {
         "<xml><rows/><rows/><cols/><data/></>",              // a section twice
         "<xml><rows/><cols/><data/><extra/></>",             // unknown element
         "<xml><rows><col>x</></><cols/><data/></>",          // col among the rows
-        "<xml><rows><row><b>x</></></><cols/><data/></>",    // element inside a label
+        "<xml><rows><row>A<cols/><data/>",                   // a label never closed
         "<xml a='1'><rows/><cols/><data/></>",               // attributes
         "<xml><rows/><cols/><data/></>trailing",             // text after the document
         "lead<xml><rows/><cols/><data/></>",                 // text before it

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { pv, SALES } = require('./helpers.js');
+const { pv, SALES, draw } = require('./helpers.js');
 
 test('percent-decoding reads bytes as windows-1252 and leaves everything else alone', () => {
   const cases = [
@@ -51,13 +51,53 @@ test('the reader accepts every form the system writes', () => {
   assert.equal(pv.colCount(unlabelled), 2);
 });
 
+test('labels and values run to their closing tag whatever "<" they hold, as imported cells do', () => {
+  const east = pv.parseContents('<xml><rows><row><East></><row>a<b</ROW></><cols><col>< /></></>' +
+    '<data><value>1 <value>2</><value>x</rows></></></>');
+  assert.deepEqual([east.rows, east.cols, east.values], [['<East>', 'a<b'], ['< />'], ['1 <value>2', 'x</rows>']]);
+
+  // Random cells written as the spreadsheet import writes them (unchanged) or as the text import
+  // does (escaped); the reader gives each back and every class draws the document.
+  let seed = 11;
+  const random = (n) => Math.floor((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648 * n);
+  const pieces = ['<', '>', '/', '</', '&', '&lt;', '&amp', ';', '&tab;', ' ', '\t', "'", '"', 'row', 'ROW', 'value',
+    'rows', 'x', '<East>', '<row/>', '</rows>', '</x>', '< />', '<!--', '<value>', '\u00e9', '\u20ac', '\u00ff', '\u0001',
+    '7', '-2.5', '1e3', '\r\n'];
+  const ownClosing = /<\/(row|col|value)? *>/i;  // a text holding its own closing tag cannot be told from it
+  const cell = () => {
+    for (;;) {
+      let t = '';
+      for (let n = random(5); n > 0; n--) t += pieces[random(pieces.length)];
+      if (!ownClosing.test(t)) return t;
+    }
+  };
+  const ESC = { "'": '&apos;', '"': '&quot;', '&': '&amp;', '<': '&lt;', '>': '&gt;', '\t': '&tab;' };
+  const UNESC = { apos: "'", quot: '"', amp: '&', lt: '<', gt: '>', tab: '\t' };
+  const unescaped = (t) => t.replace(/&(apos|quot|amp|lt|gt|tab);/g, (m, n) => UNESC[n]);
+  const classes = ['BAR CHART', 'LINE CHART', 'AREA CHART', 'PIE CHART', 'SCATTER CHART', 'STOCK CHART', 'TABLE'];
+  for (let round = 0; round < 150; round++) {
+    const escaping = random(2) === 1;
+    const write = (t) => (escaping ? t.replace(/['"&<>\t]/g, (c) => ESC[c]) : t);
+    const rows = Array.from({ length: random(4) }, cell), cols = Array.from({ length: 1 + random(4) }, cell);
+    const values = Array.from({ length: rows.length * cols.length }, cell);
+    const part = (name, texts) => texts.map((t) => '<' + name + '>' + write(t) + '</>').join('');
+    const text = '<xml><rows>' + part('row', rows) + '</><cols>' + part('col', cols) + '</><data>' +
+      part('value', values) + '</></>';
+    const read = pv.readContents(text);
+    assert.equal(read.error, null, text);
+    const expected = escaping ? [rows, cols, values] : [rows.map(unescaped), cols.map(unescaped), values.map(unescaped)];
+    assert.deepEqual([read.doc.rows, read.doc.cols, read.doc.values], expected, text);
+    for (const chartClass of classes) assert.doesNotThrow(() => draw(text, chartClass), chartClass + ': ' + text);
+  }
+});
+
 test('a malformed content document is refused with a reason, never thrown at the caller', () => {
   const cases = [
     ['<xml><rows><row>A</></><cols/></>', /lacks/],
     ['<xml><rows><row>A</><row>B</></><cols/><data/></>junk', /after the document/],
     ['<doc></>', /does not start/],
     ['<xml><rows><col>A</></><cols/><data/></>', /does not belong/],
-    ['<xml><rows><row>A<b>c</></></><cols/><data/></>', /holds an element/],
+    ['<xml><rows><row>A<cols/><data/></xml>', /label or value is not closed/],
     ['<xml><rows></cols></><cols/><data/></>', /not open/],
     ['<xml><rows/><rows/><cols/><data/></>', /twice/],
     ['<xml><rows x="1"></><cols/><data/></>', /more than a name/],
