@@ -39,6 +39,15 @@ QLineEdit* NumberBox(QWidget* parent, const char* name) {
     return box;
 }
 
+// A list that also takes typing; what is typed is not added to the list.
+QComboBox* TypableList(QWidget* parent, const char* name) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    return list;
+}
+
 QCheckBox* Switch(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
@@ -116,14 +125,8 @@ Styles::Styles(PageForm form, QWidget* parent) : PropertyPage("Styles", form, pa
     auto* font = new QGroupBox("Font", this);
     font->setObjectName("frmFont");
     auto* fontForm = new QFormLayout(font);
-    cmbFontName = new QComboBox(font);
-    cmbFontName->setObjectName("cmbFontName");
-    cmbFontName->setEditable(true);
-    cmbFontName->setInsertPolicy(QComboBox::NoInsert);
-    cmbFontSize = new QComboBox(font);
-    cmbFontSize->setObjectName("cmbFontSize");
-    cmbFontSize->setEditable(true);
-    cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    cmbFontName = TypableList(font, "cmbFontName");
+    cmbFontSize = TypableList(font, "cmbFontSize");
     cmbFontSize->setMaximumWidth(90);
     chkFontBold = Switch(font, "chkFontBold", "B&old");
     chkFontItalic = Switch(font, "chkFontItalic", "&Italic");
