@@ -30,6 +30,12 @@ WizardSetup SetupFrom(const WizardOptions& options) {
     WizardSetup setup;
     setup.fileList = options.fileList ? *options.fileList : LocateFileList();
     setup.installFolder = options.install ? *options.install : InstallFolder();
+    // With no installation folder set, the files installed beside the program are the
+    // installation, as the control library finds its own beside itself.
+    if (!options.install && setup.installFolder.empty()) {
+        setup.installFolder = ModuleFolder();
+        if (!setup.installFolder.empty()) setup.installFolder.pop_back();
+    }
     setup.webFolder = options.web ? *options.web : GetSettingValue("Wizard", "Web", "");
     return setup;
 }

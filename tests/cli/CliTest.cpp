@@ -316,6 +316,16 @@ TEST_F(Cli, AnInstalledTreeRunsWithoutASetting) {
     EXPECT_EQ(text.find("NO TEMPLATE FILE"), std::string::npos) << text;
     EXPECT_EQ(installed({"page", "render", html}).status, 0);
 
+    // The wizard finds the run-time and the sample pages installed beside it.
+    if (std::filesystem::exists(prefix.file("bin/PVW3D"))) {
+        pvtest::TempDir web;
+        r = pvtest::Run({prefix.file("bin/PVW3D"), "--batch", "--web", web.path(), "--type", "1"}, {},
+                        {{"XDG_CONFIG_HOME", config.path()}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(web.file("Plotvane3D/index.html")));
+        EXPECT_TRUE(std::filesystem::is_regular_file(web.file("Plotvane3D/plotvane/plotvane.js")));
+    }
+
     // Without its template file a control is a failure naming the file and the folders searched
     // (before any key is looked at); the template engine itself still gives the comment.
     std::filesystem::remove(lib + "BUTTON.DAT");
