@@ -16,9 +16,8 @@ namespace {
 
 
 void ChartRuntimeText(benchmark::State& state) {
-    auto settings = std::make_shared<pv::SettingsOverlay>(pv::currentSettingsStore());
-    settings->setOverride(pv::IniModule::ApplicationName, "Default", "PATH", PV_SOURCE_DIR "/install");
-    auto previous = pv::setSettingsStore(settings);
+    auto previous = pv::currentSettingsStore();
+    pv::IniModule::UseInstallFolder(PV_SOURCE_DIR "/install");
     auto site = std::make_shared<pv::page::PageSite>("Chart1", 400, 300, nullptr);
     pv::ChartDTC chart(site);
     chart.InitObject();

@@ -73,11 +73,7 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? ExitOk : ExitUsage;
     }
 
-    if (!installFolder.empty()) {
-        auto overlay = std::make_shared<pv::SettingsOverlay>(pv::currentSettingsStore());
-        overlay->setOverride(pv::IniModule::ApplicationName, "Default", "PATH", installFolder);
-        pv::setSettingsStore(overlay);
-    }
+    if (!installFolder.empty()) pv::IniModule::UseInstallFolder(installFolder);
 
     try {
         for (const Command& command : commands.commands())

@@ -3,7 +3,6 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerWindow.h"
 #include "engine/IniModule.h"
-#include "platform/SettingsStore.h"
 #include "ui/QtMessageBoxes.h"
 
 #include <QApplication>
@@ -51,12 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (parser.isSet(install)) {
-        auto overlay = std::make_shared<pv::SettingsOverlay>(pv::currentSettingsStore());
-        overlay->setOverride(pv::IniModule::ApplicationName, "Default", "PATH",
-                             parser.value(install).toLocal8Bit().toStdString());
-        pv::setSettingsStore(overlay);
-    }
+    if (parser.isSet(install)) pv::IniModule::UseInstallFolder(parser.value(install).toLocal8Bit().toStdString());
     pv::setMessageBoxes(std::make_shared<pv::ui::QtMessageBoxes>());
     pv::setDialogs(std::make_shared<pv::designer::DesignerDialogs>());
 

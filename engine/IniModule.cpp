@@ -35,6 +35,12 @@ void SaveSettingFlag(const std::string& section, const std::string& key, bool fl
     SaveSettingValue(section, key, BoolText(flag));
 }
 
+void UseInstallFolder(const std::string& folder) {
+    auto overlay = std::make_shared<SettingsOverlay>(currentSettingsStore());
+    overlay->setOverride(ApplicationName, "Default", "PATH", folder);
+    setSettingsStore(overlay);
+}
+
 std::string InstallFolder() { return GetSettingValue("Default", "PATH", ""); }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

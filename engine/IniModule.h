@@ -23,6 +23,9 @@ void SaveSettingFlag(const std::string& section, const std::string& key, bool fl
 
 // The installation folder (section "Default", key "PATH"); empty when not set.
 std::string InstallFolder();
+// Makes `folder` the installation folder for the rest of the run, over the stored setting (a
+// program's --install); saving settings still reaches the store.
+void UseInstallFolder(const std::string& folder);
 
 std::string JoinPath(const std::string& folder, const std::string& name);
 std::string ModuleFolder();

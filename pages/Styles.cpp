@@ -4,6 +4,7 @@
 #include "controls/ChartDTC.h"
 #include "engine/IniModule.h"
 #include "engine/MiscModule.h"
+#include "engine/TextUtil.h"
 #include "platform/Dialogs.h"
 #include "platform/chart/StyleValue.h"
 #include "ui/Guard.h"
@@ -52,12 +53,6 @@ QCheckBox* Switch(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 } // namespace
@@ -202,14 +197,14 @@ bool Styles::editsControl(DesignTimeControl& control) const { return dynamic_cas
 
 bool Styles::menuAllowed() const {
     ChartDTC* chart = editedAs<ChartDTC>();
-    return !chart || Upper(chart->GetProperty("HASMENU")) != "FALSE";
+    return !chart || AsciiUpper(chart->GetProperty("HASMENU")) != "FALSE";
 }
 
 void Styles::fillClassList(const std::string& current) {
     std::vector<std::string> charts = editedAs<ChartDTC>()->getDiagram()->getCharts();
     int found = -1;
     for (size_t i = 0; i < charts.size(); ++i)
-        if (Upper(charts[i]) == Upper(current)) found = static_cast<int>(i);
+        if (AsciiUpper(charts[i]) == AsciiUpper(current)) found = static_cast<int>(i);
     FillList(cmbDiagramType, charts);
     if (found != cmbDiagramType->currentIndex()) cmbDiagramType->setCurrentIndex(found);
 }

@@ -9,7 +9,6 @@
 #include "platform/FileIo.h"
 #include "platform/PathCase.h"
 
-#include <cerrno>
 #include <filesystem>
 
 namespace pv::page {
@@ -28,27 +27,13 @@ std::string HostBaseName(const std::string& className) {
 } // namespace
 
 DesignedPage::DesignedPage(std::string path) : path_(std::move(path)) {
-    std::string text;
-    int err = 0;
-    if (!TryReadFile(path_, text, err)) {
-        if (err != ENOENT) ThrowFileError(err, "read", path_, "page");
-        text = NewPageText(path_);
-    }
-    std::vector<Span> spans = FindSpans(text, path_);
+    std::string text = ReadPageText(path_);
     size_t at = 0;
-    for (const Span& span : spans) {
-        if (!ControlClassNamed(span.className))
-            fail(path_ + ", line " + std::to_string(span.line) + ": unknown control class \"" + span.className + "\"");
+    for (const Span& span : FindSpans(text, path_)) {
         texts_.push_back(text.substr(at, span.begin - at));
         at = span.end;
-        LoadedControl loaded = MakeControl(span.className, span.id, span.width, span.height, {}, true);
-        try {
-            loaded.site->properties().fromBytes(span.properties);
-        } catch (const DtcError& e) {
-            fail(path_ + ", line " + std::to_string(span.line) + ": " + e.description());
-        }
-        loaded.control->ReadProperties();
-        controls_.push_back(std::move(loaded));
+        // The names are checked once the page holds its controls (watch).
+        controls_.push_back(LoadSpan(span, path_, {}, true));
     }
     texts_.push_back(text.substr(at));
     for (LoadedControl& loaded : controls_) watch(loaded);

@@ -5,12 +5,15 @@
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/DtcError.h"
+#include "platform/FileIo.h"
 #include "engine/IniModule.h"
 #include "engine/TextUtil.h"
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
 #include <filesystem>
+
+#include <cerrno>
 
 namespace pv::page {
 
@@ -110,6 +113,35 @@ void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::stri
                            (list.empty() ? "(none)" : list),
                        "page");
     }
+}
+
+std::string ReadPageText(const std::string& path) {
+    std::string text;
+    int err = 0;
+    if (!TryReadFile(path, text, err)) {
+        if (err != ENOENT) ThrowFileError(err, "read", path, "page");
+        text = NewPageText(path);
+    }
+    return text;
+}
+
+LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,
+                       bool designMode) {
+    const std::string where = pagePath + ", line " + std::to_string(span.line) + ": ";
+    if (!ControlClassNamed(span.className)) fail(where + "unknown control class \"" + span.className + "\"");
+    // The controls give their size to the templates as 16-bit integers.
+    for (auto [dimension, value] : {std::pair{"width", span.width}, std::pair{"height", span.height}})
+        if (value > 32767)
+            fail(where + "the " + dimension + " " + std::to_string(value) + " of control \"" + span.id +
+                 "\" does not fit 16 bits (at most 32767 pixels)");
+    LoadedControl loaded = MakeControl(span.className, span.id, span.width, span.height, std::move(taken), designMode);
+    try {
+        loaded.site->properties().fromBytes(span.properties);
+    } catch (const DtcError& e) {
+        fail(where + e.description());
+    }
+    loaded.control->ReadProperties();
+    return loaded;
 }
 
 std::string RegenerateSpan(LoadedControl& loaded) {

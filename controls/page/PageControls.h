@@ -3,6 +3,7 @@
 // control saves itself into.
 
 #include "controls/DesignTimeControl.h"
+#include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
 
 #include <functional>
@@ -41,6 +42,14 @@ void RequireTemplateFile(const LoadedControl& loaded);
 // Throws DtcError ErrNoSuchProperty, listing the control's keys, for a key its template does not
 // define: such a value would be written once and lost at the next read.
 void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::string>& keys);
+
+// The page's text; a page that does not exist yet is a new one (NewPageText).
+std::string ReadPageText(const std::string& path);
+
+// The control of a span, its class and size checked and its properties read; a damaged span is a
+// DtcError naming the page and the line.
+LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,
+                       bool designMode = false);
 
 // Saves the control's properties into its site and makes its run-time text; the whole span with
 // its markers. Throws DtcError when the control's template file cannot be found or the control

@@ -7,7 +7,6 @@
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
 
-#include <cerrno>
 
 namespace pv::page {
 
@@ -19,12 +18,7 @@ namespace {
 
 std::vector<std::string> PageHost::ClassNames() { return ControlClassNames(); }
 
-PageHost::PageHost(std::string path) : path_(std::move(path)) {
-    int err = 0;
-    if (!TryReadFile(path_, text_, err)) {
-        if (err != ENOENT) ThrowFileError(err, "read", path_, "page");
-        text_ = NewPageText(path_);
-    }
+PageHost::PageHost(std::string path) : path_(std::move(path)), text_(ReadPageText(path_)) {
     spans_ = FindSpans(text_, path_);
 }
 
@@ -36,31 +30,15 @@ size_t PageHost::indexOf(const std::string& id) const {
 
 const Span& PageHost::find(const std::string& id) const { return spans_[indexOf(id)]; }
 
-PageHost::Loaded PageHost::make(const std::string& className, const std::string& id, int width, int height) {
-    return MakeControl(className, id, width, height, [this, id](const std::string& name) {
+std::function<bool(const std::string&)> PageHost::takenBesides(const std::string& id) const {
+    return [this, id](const std::string& name) {
         for (const Span& span : spans_)
             if (span.id == name && span.id != id) return true;
         return false;
-    });
+    };
 }
 
-PageHost::Loaded PageHost::load(const Span& span) {
-    if (!ControlClassNamed(span.className))
-        fail(path_ + ", line " + std::to_string(span.line) + ": unknown control class \"" + span.className + "\"");
-    // The controls give their size to the templates as 16-bit integers.
-    for (auto [dimension, value] : {std::pair{"width", span.width}, std::pair{"height", span.height}})
-        if (value > 32767)
-            fail(path_ + ", line " + std::to_string(span.line) + ": the " + dimension + " " + std::to_string(value) +
-                 " of control \"" + span.id + "\" does not fit 16 bits (at most 32767 pixels)");
-    Loaded loaded = make(span.className, span.id, span.width, span.height);
-    try {
-        loaded.site->properties().fromBytes(span.properties);
-    } catch (const DtcError& e) {
-        fail(path_ + ", line " + std::to_string(span.line) + ": " + e.description());
-    }
-    loaded.control->ReadProperties();
-    return loaded;
-}
+PageHost::Loaded PageHost::load(const Span& span) { return LoadSpan(span, path_, takenBesides(span.id)); }
 
 void PageHost::replace(size_t begin, size_t end, const std::string& spanText) {
     text_ = text_.substr(0, begin) + spanText + text_.substr(end);
@@ -76,7 +54,7 @@ void PageHost::insert(const NewControl& request) {
     int width = request.width.value_or(info->width), height = request.height.value_or(info->height);
     if (width < 1 || width > 32767 || height < 1 || height > 32767) fail("A control's size is 1 to 32767 pixels");
 
-    Loaded loaded = make(request.className, request.id, width, height);
+    Loaded loaded = MakeControl(request.className, request.id, width, height, takenBesides(request.id));
     loaded.control->InitNew();
     if (!request.snippet.empty()) {
         auto* snippet = dynamic_cast<SnippetDTC*>(loaded.control.get());

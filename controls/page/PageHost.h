@@ -8,6 +8,7 @@
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +56,8 @@ public:
 
 private:
     using Loaded = LoadedControl;
-    Loaded make(const std::string& className, const std::string& id, int width, int height);
+    // Whether a control other than `id` has a name.
+    std::function<bool(const std::string&)> takenBesides(const std::string& id) const;
     Loaded load(const Span& span);
     void setContents(Loaded& loaded, const std::string& contents);
     // Refuses values for keys the control's template does not define (they would be lost).
