@@ -12,6 +12,9 @@ ChartData ExtractChartData(const ContentDocument& document, bool transposed) {
     for (int c = 0; c < cols; ++c) colNames.push_back(document.colLabel(c));
     data.categories = transposed ? colNames : document.rowLabels;
     data.seriesNames = transposed ? document.rowLabels : colNames;
+    // A series without a name still needs one a reader can tell apart in the legend.
+    for (int s = 0; s < data.seriesCount(); ++s)
+        if (data.seriesNames[s].empty()) data.seriesNames[s] = "Series " + std::to_string(s + 1);
     data.categoryTitle = transposed ? document.colTitle : document.rowTitle;
     data.seriesTitle = transposed ? document.rowTitle : document.colTitle;
     data.valueTitle = document.dataTitle;

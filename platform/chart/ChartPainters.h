@@ -22,6 +22,8 @@ struct Frame {
 
 void PaintXyChart(const Frame& frame, const std::string& kind);
 void PaintPieChart(const Frame& frame);
+// The series a pie shows: the selected column, else the first.
+int PieSeries(const ChartData& data, const ChartModel& model);
 void PaintTable(const Frame& frame);
 
 // Adds a marker of the given style code at (x, y) to the current path; filled styles are

@@ -1,6 +1,7 @@
 #include "platform/chart/ChartRenderer.h"
 
 #include "engine/TextUtil.h"
+#include "platform/chart/BackgroundImage.h"
 #include "platform/chart/ChartPainters.h"
 
 #include <algorithm>
@@ -40,9 +41,10 @@ ChartData onlySelectedRow(ChartData data, int row) {
 }
 
 // The legend at the right edge; returns the width it takes.
+// `alpha`: how opaque the chart's own marks are, so that a swatch looks like what it stands for.
 double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<std::string>& names,
                   const std::vector<Rgb>& colors, const std::string& title, double top, double right, double bottom,
-                  double maxWidth) {
+                  double maxWidth, double alpha) {
     if (names.empty()) return 0;
     double swatch = canvas.lineHeight() * 0.7;
     canvas.font(1.0, true);
@@ -64,8 +66,12 @@ double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<s
         y += line;
     }
     for (size_t i = 0; i < shown; ++i) {
-        canvas.color(colors[i]);
+        canvas.color(colors[i], alpha);
         canvas.rect(x, y + (line - swatch) / 2, swatch, swatch, true);
+        if (alpha < 1) {
+            canvas.color(colors[i]);
+            canvas.rect(x + 0.5, y + (line - swatch) / 2 + 0.5, swatch - 1, swatch - 1, false);
+        }
         canvas.color(fore);
         canvas.text(canvas.fit(names[i], width - swatch - 12), x + swatch + 6, y + line / 2, 0, 0.5);
         y += line;
@@ -85,6 +91,7 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
 
     canvas.color(FromColorText(styles.text("BackgroundColor")));
     canvas.rect(0, 0, width, height, true);
+    DrawBackgroundImage(cr, styles.text("BackgroundImage"), width, height);
 
     ContentDocument empty;
     const ContentDocument& document = model.contents ? *model.contents : empty;
@@ -107,15 +114,27 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
         bool pie = chartClass == "PIE CHART";
         // Stock charts colour rising and falling days, not series; scatter plots take x from the first series.
         if (styles.boolean("HasLegend") && chartClass != "STOCK CHART") {
-            std::vector<std::string> names = pie ? data.categories : data.seriesNames;
-            int first = chartClass == "SCATTER CHART" && data.seriesCount() > 1 ? 1 : 0;
-            names.erase(names.begin(), names.begin() + first);
+            std::vector<std::string> names;
             std::vector<Rgb> colors;
-            for (size_t i = 0; i < names.size(); ++i)
-                colors.push_back(pie ? FromColorNumber(ChartStyles::PaletteColor(static_cast<int>(i)))
-                                     : frame.seriesColor(static_cast<int>(i) + first));
+            if (pie) {
+                // Rows a pie cannot draw (no value, 0 or less) have no slice to stand for.
+                int series = data.seriesCount() > 0 ? PieSeries(data, model) : -1;
+                for (int k = 0; series >= 0 && k < data.categoryCount(); ++k)
+                    if (data.values[series][k] && *data.values[series][k] > 0) {
+                        names.push_back(data.categories[k]);
+                        colors.push_back(FromColorNumber(ChartStyles::PaletteColor(k)));
+                    }
+            } else {
+                int first = chartClass == "SCATTER CHART" && data.seriesCount() > 1 ? 1 : 0;
+                for (int s = first; s < data.seriesCount(); ++s) {
+                    names.push_back(data.seriesNames[s]);
+                    colors.push_back(frame.seriesColor(s));
+                }
+            }
+            int place = styles.number("placeStyle");
+            double alpha = chartClass == "AREA CHART" ? (place == 2 || place == 3 ? 0.85 : 0.45) : 1.0;
             frame.right -= drawLegend(canvas, styles, names, colors, pie ? data.categoryTitle : data.seriesTitle,
-                                      frame.top, frame.right, frame.bottom, width * 0.35);
+                                      frame.top, frame.right, frame.bottom, width * 0.35, alpha);
         }
         if (pie)
             PaintPieChart(frame);

@@ -182,4 +182,13 @@ std::string NumberFormatStyle::Format(const std::string& raw) const {
     }
 }
 
+std::string NumberFormatStyle::FormatAxisLabel(const std::string& raw) const {
+    if (getType() == Default)
+        if (auto value = MiscModule::ParseDecimal(raw); value && std::fabs(*value) >= 10000) {
+            const Language& locale = getUseDefaultLocale() ? languages().front() : languageFor(getLanguage());
+            return applyPattern(*value, "#,##0.##########", locale);
+        }
+    return Format(raw);
+}
+
 } // namespace pv::chart

@@ -42,6 +42,9 @@ public:
 
     // The raw text as this format shows it; a text that is no number (or date) comes back as it is.
     std::string Format(const std::string& raw) const;
+    // As Format, but the default format groups the thousands of numbers from 10,000 on, which
+    // an axis label needs to be read at a glance.
+    std::string FormatAxisLabel(const std::string& raw) const;
 };
 
 } // namespace pv::chart
