@@ -17,11 +17,18 @@ void linear(Range range, int count, double& low, double& high, double& step) {
         double pad = std::max(1.0, std::fabs(range.high) * 0.1);
         range = {range.low - pad, range.high + pad};
     }
-    double raw = (range.high - range.low) / std::max(1, count);
+    // The smallest round step that covers the range in at most two steps more than asked for:
+    // the axis then ends at the first round value past the data at either end.
+    count = std::max(1, count);
+    double raw = (range.high - range.low) / count;
     double power = std::pow(10.0, std::floor(std::log10(raw)));
-    step = power * (raw / power <= 1 ? 1 : raw / power <= 2 ? 2 : raw / power <= 5 ? 5 : 10);
-    low = std::floor(range.low / step) * step;
-    high = std::ceil(range.high / step) * step;
+    static const double mantissas[] = {1, 2, 5};
+    for (int i = 0; i < 30; ++i) {
+        step = mantissas[i % 3] * power * std::pow(10.0, i / 3);
+        low = std::floor(range.low / step) * step;
+        high = std::ceil(range.high / step) * step;
+        if ((high - low) / step <= count + 2 + 1e-9) return;
+    }
 }
 
 } // namespace

@@ -18,7 +18,35 @@ void PaintTable(const Frame& f) {
     bool rowLabels = styles.boolean("bshowRowLabels"), colLabels = styles.boolean("bshowColLabels");
     double labelWidth = rowLabels ? std::max<int>(0, styles.number("RowLabelWidth")) : 0;
     double labelHeight = colLabels ? std::max<int>(0, styles.number("ColLabelHeight")) : 0;
-    auto width = [&](int c) { return std::max<double>(1, styles.getColWidth(c)); };
+    // Column widths: the styles' own, or with automatic sizing as wide as the column's texts
+    // (all as wide as the widest when columns are equal), widened to fill the width there is.
+    std::vector<double> widths(cols);
+    const bool autoSize = styles.boolean("doAutoResize"), equal = styles.boolean("EqualCols");
+    double autoTotal = 0, ownTotal = 0, widest = 0;
+    for (int c = 0; c < cols; ++c) {
+        if (!autoSize || styles.hasColWidth(c)) {
+            widths[c] = std::max<double>(1, styles.getColWidth(c));
+            ownTotal += widths[c];
+            continue;
+        }
+        canvas.font(1.0, true);
+        double w = canvas.textWidth(doc.colLabel(c));
+        canvas.font();
+        // A sample of the rows is enough to size a column, however long the table.
+        for (int r = 0; r < std::min(rows, 1000); ++r) w = std::max(w, canvas.textWidth(styles.tableFormat()->Format(doc.value(r, c))));
+        widths[c] = w + 12;
+        widest = std::max(widest, widths[c]);
+    }
+    for (int c = 0; c < cols; ++c)
+        if (autoSize && !styles.hasColWidth(c)) {
+            if (equal) widths[c] = widest;
+            autoTotal += widths[c];
+        }
+    double spare = (f.right - f.left) - labelWidth - ownTotal - autoTotal;
+    if (autoSize && autoTotal > 0 && spare > 0)
+        for (int c = 0; c < cols; ++c)
+            if (!styles.hasColWidth(c)) widths[c] *= 1 + spare / autoTotal;
+    auto width = [&](int c) { return widths[c]; };
     auto height = [&](int r) { return std::max<double>(1, styles.getRowHeight(r)); };
 
     Rgb fore = f.foreColor(), grid = FromColorText(styles.text("GridColor"));

@@ -132,6 +132,28 @@ TEST(ChartStylesDrawn, EachSwitchMeansWhatItsNameSays) {
     EXPECT_NE(flat.coords[flat.coords.size() - 2], apart.coords[apart.coords.size() - 2]);
 }
 
+TEST(ChartStylesDrawn, TableColumnsFitTheirTextsAndTheWidth) {
+    auto widths = [](const std::string& styles) {
+        std::vector<Area> cells = areas(draw("TABLE", styles).map);
+        std::vector<int> out;
+        for (int c = 0; c < 3; ++c) out.push_back(at(cells, 2, c).coords[2] - at(cells, 2, c).coords[0]);
+        out.push_back(at(cells, 2, 2).coords[2]);
+        return out;
+    };
+    // Equal columns share the width beside the row labels.
+    std::vector<int> equal = widths("");
+    EXPECT_NEAR(equal[0], equal[2], 1);
+    EXPECT_NEAR(equal[3], 400, 2);
+    // Sized to their texts, the column with the longest heading is widest, and all still fill the width.
+    std::vector<int> own = widths("EqualCols=\"false\"");
+    EXPECT_GT(own[2], own[0]);
+    EXPECT_NEAR(own[3], 400, 2);
+    // Without automatic sizing every column keeps the default width.
+    std::vector<int> fixed = widths("doAutoResize=\"false\"");
+    EXPECT_EQ(fixed[0], 60);
+    EXPECT_EQ(fixed[2], 60);
+}
+
 TEST(ChartStylesDrawn, LogarithmicAxisSpacesPowersEvenly) {
     ChartApplet engine;
     engine.setXmlContents("<xml><rows><row>a</><row>b</><row>c</></><cols><col>n</></><data><value>1</><value>10</>"
@@ -151,10 +173,11 @@ TEST(AxisScale, EndsAtTheFirstRoundValuePastTheData) {
         bool zero;
         double wantLow, wantHigh;
     } cases[] = {
-        {-120000, -1000, true, -150000, 0},
+        {-120000, -1000, true, -120000, 0},
         {0.3, 97, true, 0, 100},
         {12, 12, false, 10.5, 13.5},
         {-3.2, 4.1, true, -4, 6},
+        {-120000, 1000000, true, -200000, 1000000},
     };
     for (const Case& c : cases) {
         Range range;
