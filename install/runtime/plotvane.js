@@ -153,12 +153,14 @@ var SCHEMAS = {
   styles: 'c BackgroundColor #FFFFFF|c ForegroundColor #000000|c BackColor #FFFFFF|c ForeColor #000000|' +
     'c GridColor #D0D0D0|c TagColor #FFFFE1|c SelectionBackColor #000080|c SelectionForeColor #FFFFFF|' +
     'b IsTransposed false|b HasBorder false|b HasLegend true|b HasPopupMenu true|b bIsXGridVisible false|' +
-    'b bIsYGridVisible true|l tipStyle 0|b bShowSelected false|i PieType 0|b bIsRotated false|b bIs3D false|' +
+    'b bIsYGridVisible true|l tipStyle 0|b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
+    'l Reverse 0|l LabelStyle 0|l paintStyle 0|l curveStyle 0|b bIsZGridVisible false|b bShowZLabels false|b EqualCols true|' +
+    'b doAutoResize true|' +
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
     'l SelectionMode 3|i DefaultRowHeight 20|i RowLabelWidth 80|b bshowRowLabels true|i DefaultColWidth 60|' +
     'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null|t BackgroundImage ',
-  axis: 'b bIsVisible true|t Title |d scaleMin 0|d scaleMax 0|i labelCount 0',
-  series: 'n ForeColor null|l markerStyle -1',
+  axis: 'b bIsVisible true|t Title |l scaleType 0|d base 10|d scaleMin 0|d scaleMax 0|i labelCount 0',
+  series: 'n ForeColor null|l shapeStyle -1|l markerStyle -1|b bSecondYAxis false',
   zExtent: 'd x 0.1|d Y -0.1',
   font: 't FontName DejaVu Sans|i FontSize 10|b FontBold false|b FontItalic false',
   format: 'l Type 4|t Pattern #,##0.##|b UseDefaultLocale true|t Language en|i DateStyle 3'
@@ -243,8 +245,9 @@ function named(object, name) {
 }
 
 function defaultStyle() {
-  return { chartClass: null, styles: styleObject('styles'), axes: { xAxis: styleObject('axis'), yAxis: styleObject('axis') },
-    formats: { xAxis: styleObject('format'), yAxis: styleObject('format'), tableFormat: styleObject('format') },
+  return { chartClass: null, styles: styleObject('styles'),
+    axes: { xAxis: styleObject('axis'), yAxis: styleObject('axis'), yAxis2: styleObject('axis') },
+    formats: { xAxis: styleObject('format'), yAxis: styleObject('format'), yAxis2: styleObject('format'), tableFormat: styleObject('format') },
     series: [], zExtent: styleObject('zExtent'), font: styleObject('font'), rowHeights: {}, colWidths: {} };
 }
 
@@ -272,8 +275,9 @@ function parseStyle(text) {
   return st;
 }
 
-// Colour numbers of a palette that stays apart for the colour-blind, red in the lowest byte.
-var PALETTE = [0xB47734, 0x0E7FFF, 0x2CA02C, 0x2827D6, 0xBD6794, 0x4B568C, 0xC277E3, 0x7F7F7F, 0x22BDBC, 0xCFBE17];
+// Colour numbers, red in the lowest byte: Okabe and Ito's eight, then Tol's wine and indigo, which stay
+// apart under the common colour blindnesses (tests/install/runtime/palette.test.js measures it).
+var PALETTE = [0xB27200, 0x009FE6, 0x739E00, 0x005ED5, 0xA779CC, 0xE9B456, 0x42E4F0, 0x000000, 0x552288, 0x882233];
 function paletteColor(i) { return colorToCss(PALETTE[i % 10]); }
 function seriesColor(st, i) {
   var color = st.series[i] && st.series[i].ForeColor;  // 0 and null: no colour of its own
@@ -332,7 +336,8 @@ function formatDate(raw, style) {
 }
 
 // The raw text as the format shows it; a text that is no number (or date) comes back unchanged.
-function formatValue(format, raw) {
+// An axis label (`label`) in the Default format groups its thousands from 10,000 on.
+function formatValue(format, raw, label) {
   raw = String(raw == null ? '' : raw);
   if (!format) return raw;
   var locale = format.UseDefaultLocale || !own(LOCALES, format.Language) ? LOCALES.en : LOCALES[format.Language];
@@ -344,22 +349,33 @@ function formatValue(format, raw) {
     case 1: return applyPattern(v, locale.charAt(0) === '.' ? '$#,##0.00' : '#,##0.00 \u20AC', locale);
     case 2: return applyPattern(v, '#,##0%', locale);
     case 3: return applyPattern(v, '#,##0.###', locale);
-    default: return applyPattern(v, '0.##########', locale);
+    default: return applyPattern(v, (label && Math.abs(v) >= 10000 ? '#,##' : '') + '0.##########', locale);
   }
 }
 
 // --- Scales.
 
 // Round tick steps (1, 2 or 5 times a power of ten) covering the range in about `count` steps.
+// The smallest round step (1, 2 or 5 times a power of ten) that covers the range in at most two
+// steps more than asked for: the axis then ends at the first round value past the data.
 function niceTicks(low, high, count) {
   if (!(low <= high)) { low = 0; high = 1; }
   if (high - low < 1e-12) {
     var pad = Math.max(1, Math.abs(high) * 0.1);
     low -= pad; high += pad;
   }
-  var raw = (high - low) / Math.max(1, count), power = Math.pow(10, Math.floor(Math.log10(raw))), r = raw / power;
-  var step = power * (r <= 1 ? 1 : r <= 2 ? 2 : r <= 5 ? 5 : 10);
-  return { low: Math.floor(low / step) * step, high: Math.ceil(high / step) * step, step: step };
+  count = Math.max(1, count);
+  var power = Math.pow(10, Math.floor(Math.log10((high - low) / count))), step, lo, hi;
+  for (var i = 0; i < 30; i++) {
+    step = [1, 2, 5][i % 3] * power * Math.pow(10, Math.floor(i / 3));
+    lo = Math.floor(low / step) * step; hi = Math.ceil(high / step) * step;
+    if ((hi - lo) / step <= count + 2 + 1e-9) break;
+  }
+  return { low: lo, high: hi, step: step };
+}
+function luminance(color) {
+  var n = parseInt(color.slice(1), 16);
+  return (0.2126 * (n >> 16 & 255) + 0.7152 * (n >> 8 & 255) + 0.0722 * (n & 255)) / 255;
 }
 
 // Ten significant digits, shortest form, as the engine writes axis numbers.
@@ -377,7 +393,8 @@ function extractData(doc, transposed) {
   var rows = doc.rows.slice(), cols = [], i = 0, d = { transposed: transposed, values: [], valueTitle: doc.dataTitle };
   while (cols.length < colCount(doc)) cols.push(colLabel(doc, i++));
   d.categories = transposed ? cols : rows;
-  d.seriesNames = transposed ? rows : cols;
+  // A series without a name still needs one a reader can tell apart.
+  d.seriesNames = (transposed ? rows : cols).map(function (n, s) { return n === '' ? 'Series ' + (s + 1) : n; });
   d.categoryTitle = transposed ? doc.colTitle : doc.rowTitle;
   d.seriesTitle = transposed ? doc.rowTitle : doc.colTitle;
   d.cats = d.categories.map(function (x, k) { return k; });
@@ -403,6 +420,10 @@ function onlySelectedRow(d, row) {
 
 function r2(v) { return Math.round(v * 100) / 100; }
 function edge(v) { return Math.round(v) + 0.5; }
+function pt(q) { return r2(q[0]) + ' ' + r2(q[1]); }
+function poly(pts) { return 'M' + pts.map(pt).join('L') + 'Z'; }
+// What only shows, passing the pointer on to the marks beneath.
+function deco(tag, attrs, children) { attrs['pointer-events'] = 'none'; return node(tag, attrs, children); }
 // Coordinates to a hundredth of a pixel keep the SVG small.
 function node(tag, attrs, children) {
   for (var k in attrs) if (typeof attrs[k] === 'number') attrs[k] = r2(attrs[k]);
@@ -410,11 +431,12 @@ function node(tag, attrs, children) {
 }
 
 // Text is measured without a browser, by the default sans font's average advance, so layouts match everywhere.
-function Canvas(px, font) {
+function Canvas(px, font, uid) {
   this.px = px;
   this.bold = font.FontBold;
   this.nodes = [];
   this.lineHeight = px * 1.25;
+  this.uid = uid;
 }
 Canvas.prototype.textWidth = function (t, bold) { return str(t).length * this.px * (bold || this.bold ? 0.66 : 0.6); };
 Canvas.prototype.fit = function (t, width, bold) {
@@ -428,14 +450,35 @@ Canvas.prototype.rect = function (x, y, w, h, fill, extra) {
 Canvas.prototype.line = function (x1, y1, x2, y2, color) {
   return this.add(node('line', { x1: x1, y1: y1, x2: x2, y2: y2, stroke: color }));
 };
-// (x, y) is the anchor: ax 0 left, 0.5 centre, 1 right; ay likewise from top to bottom.
-Canvas.prototype.text = function (t, x, y, ax, ay, color, bold, angle) {
+// (x, y) is the anchor: ax 0 left, 0.5 centre, 1 right; ay likewise from top to bottom. A text shortened
+// from `full` keeps it as its title, which the browser shows on hovering.
+Canvas.prototype.text = function (t, x, y, ax, ay, color, bold, angle, full) {
   if (!str(t)) return;
   var a = { x: x, y: y - this.px * (1.164 * ay - 0.928), fill: color, 'text-anchor': ['start', 'middle', 'end'][ax * 2],
     'pointer-events': 'none' };
   if (bold) a['font-weight'] = 'bold';
   if (angle) a.transform = 'rotate(' + angle + ' ' + r2(x) + ' ' + r2(y) + ')';
-  this.add(node('text', a)).text = str(t);
+  var n = this.add(node('text', a));
+  n.text = str(t);
+  if (full == null || str(full) === n.text) return;
+  delete a['pointer-events'];
+  n.children.push(node('title'));
+  n.children[0].text = str(full);
+};
+Canvas.prototype.label = function (t, width, x, y, ax, ay, color, bold, angle) {
+  this.text(this.fit(t, width, bold), x, y, ax, ay, color, bold, angle, t);
+};
+// The fill of a paint style: the colour, or a gradient from it ("Shade") or to it ("Light") across a bar ('x'
+// or 'y') or out from a pie's centre (`pie`: cx, cy, r), kept once in the chart's <defs> under the chart's uid.
+Canvas.prototype.paint = function (color, style, dir, pie) {
+  if (style !== 2 && style !== 3) return color;
+  var id = 'pv-' + this.uid + '-' + dir + style + color.slice(1), defs = this.defs = this.defs || node('defs');
+  if (!defs.children.some(function (g) { return g.attrs.id === id; })) {
+    defs.children.push(node(pie ? 'radialGradient' : 'linearGradient', pie ? { id: id, gradientUnits: 'userSpaceOnUse', cx: pie[0],
+      cy: pie[1], r: pie[2] } : { id: id, x2: +(dir === 'x'), y2: +(dir === 'y') }, (style === 2 ? [color, shade(color, 0.55)]
+      : [shade(color, 1.7), color]).map(function (c, i) { return node('stop', { offset: i, 'stop-color': c }); })));
+  }
+  return 'url(#' + id + ')';
 };
 
 function mark(cls, d, s, k, attrs) {
@@ -445,13 +488,110 @@ function mark(cls, d, s, k, attrs) {
   return attrs;
 }
 
+// Darker below 1, towards white above it.
 function shade(color, f) {
   var n = parseInt(color.slice(1), 16);
-  var c = function (sh) { return ('0' + Math.round(((n >> sh) & 255) * f).toString(16)).slice(-2); };
-  return '#' + c(16) + c(8) + c(0);
+  return '#' + [16, 8, 0].map(function (sh) {
+    var v = (n >> sh) & 255;
+    return hex2(Math.round(f > 1 ? v + (255 - v) * Math.min(1, f - 1) : v * f));
+  }).join('');
 }
 
-function drawLegend(cv, fore, names, colors, title, top, right, bottom, maxWidth) {
+// The colour a gradient of Canvas.paint starts from.
+function solid(fill) {
+  var m = /^url\(#pv-\d+-\w\d(\w{6})\)$/.exec(fill);
+  return m ? '#' + m[1] : fill;
+}
+
+// Moves the items' `y` apart, in order, by at least `gap`, within lo..hi while there is room.
+function spread(items, gap, lo, hi) {
+  items.sort(function (a, b) { return a.y - b.y; });
+  var i, n = items.length;
+  for (i = 0; i < n; i++) items[i].y = Math.max(items[i].y, i ? items[i - 1].y + gap : lo);
+  for (i = n - 1; i >= 0; i--) items[i].y = Math.min(items[i].y, i < n - 1 ? items[i + 1].y - gap : hi);
+  return items;
+}
+
+// A label on one line, or two broken at a space, each within `width`; null when it does not fit so.
+function wrap2(cv, t, width) {
+  if (cv.textWidth(t) <= width) return [t];
+  if (cv.textWidth(t) > 2 * width + cv.textWidth(' ')) return null;
+  for (var i = t.indexOf(' '); i >= 0; i = t.indexOf(' ', i + 1)) {
+    var a = t.slice(0, i), b = t.slice(i + 1);
+    if (cv.textWidth(a) <= width && cv.textWidth(b) <= width) return [a, b];
+  }
+  return null;
+}
+
+// A path through points, straight or a monotone cubic (Fritsch and Carlson's tangents, which never overshoot
+// a point) worked out where coordinate `c` is the category's; `cont` carries on the path drawn so far.
+function linePath(pts, smooth, c, cont) {
+  var n = pts.length, out = (cont ? 'L' : 'M') + pt(pts[0]), v = 1 - c, h = [], dl = [], m = [], i;
+  if (!smooth || n < 3) {
+    for (i = 1; i < n; i++) out += 'L' + pt(pts[i]);
+    return out;
+  }
+  for (i = 0; i < n - 1; i++) {
+    h[i] = pts[i + 1][c] - pts[i][c];
+    dl[i] = h[i] ? (pts[i + 1][v] - pts[i][v]) / h[i] : 0;
+  }
+  for (i = 0; i < n; i++) m[i] = !i ? dl[0] : i === n - 1 ? dl[i - 1] : dl[i - 1] * dl[i] <= 0 ? 0 : (dl[i - 1] + dl[i]) / 2;
+  for (i = 0; i < n - 1; i++) {
+    if (!dl[i]) { m[i] = m[i + 1] = 0; continue; }
+    var a = m[i] / dl[i], b = m[i + 1] / dl[i], t = a * a + b * b;
+    if (t > 9) { t = 3 / Math.sqrt(t); m[i] = t * a * dl[i]; m[i + 1] = t * b * dl[i]; }
+  }
+  var ctl = function (j, third) { var q = []; q[c] = pts[j][c] + third; q[v] = pts[j][v] + m[j] * third; return pt(q) + ' '; };
+  for (i = 0; i < n - 1; i++) out += 'C' + ctl(i, h[i] / 3) + ctl(i + 1, -h[i] / 3) + pt(pts[i + 1]);
+  return out;
+}
+
+// An axis' scale over the values it shows: the fraction of the axis a value sits at (NaN where a logarithmic
+// axis cannot show it), its grid's values and its labelled ones. `pad` keeps points off the ends (2: not below
+// a zero the data stays above); between a logarithmic axis' powers, labels `need` pixels apart must fit `length`.
+function makeScale(axis, vals, pad, length, need) {
+  var lo = Infinity, hi = -Infinity, least = Infinity, grid = [], labels = [], fixed = axis.scaleMax > axis.scaleMin, i, v;
+  vals.forEach(function (v) { lo = Math.min(lo, v); hi = Math.max(hi, v); if (v > 0) least = Math.min(least, v); });
+  if (axis.scaleType === 1 || axis.scaleType === 2) {
+    var b = axis.base > 1 ? axis.base : 10, L = function (v) { return Math.log(v) / Math.log(b); };
+    var l0 = fixed && axis.scaleMin > 0 ? L(axis.scaleMin) : least < Infinity ? Math.floor(L(least) + 1e-9) : 0;
+    var l1 = fixed && axis.scaleMin > 0 ? L(axis.scaleMax) : hi > 0 ? Math.ceil(L(hi) - 1e-9) : 0;
+    if (!(l1 > l0)) l1 = l0 + 1;
+    var f = function (v) { return v > 0 ? (L(v) - l0) / (l1 - l0) : NaN; }, between = length / (l1 - l0) * L(2) >= need;
+    for (var e = Math.floor(l0); e <= l1 && grid.length < 1000; e++) {
+      for (var m = 1; m < (axis.scaleType === 1 ? Math.min(b, 100) : 2) && grid.length < 1000; m++) {
+        if (!(Math.abs(f(v = m * Math.pow(b, e)) - 0.5) <= 0.5 + 1e-9)) continue;
+        grid.push(v);
+        if (m === 1 || (b === 10 && (m === 2 || m === 5) && between)) labels.push(v);
+      }
+    }
+    return { f: f, grid: grid, labels: labels };
+  }
+  if (pad && lo <= hi) {
+    var p = Math.max(1e-9, (hi - lo) * 0.05);
+    if (pad > 1 && lo >= 0 && lo - p < 0) p = lo;
+    lo -= p; hi += p;
+  }
+  if (fixed) { lo = axis.scaleMin; hi = axis.scaleMax; }
+  var t = niceTicks(lo, hi, axis.labelCount > 0 ? axis.labelCount : 5), n;
+  if (fixed) { t.low = lo; t.high = hi; }
+  n = clamp(Math.round((t.high - t.low) / t.step), 1, 1000);
+  for (i = 0; i <= n; i++) grid.push(t.low + i * t.step);
+  return { f: function (v) { return (v - t.low) / (t.high - t.low); }, grid: grid, labels: grid };
+}
+
+// How a series is drawn: its own shapeStyle, else as the chart class draws its series.
+var SHAPES = { 1: 'bar', 3: 'bar', 5: 'bar', 7: 'bar', 9: 'bar', 11: 'bar', 17: 'bar', 18: 'bar', 2: 'line', 6: 'line', 8: 'line',
+  4: 'area', 10: 'point' };
+function seriesKind(st, kind, d, s) {
+  var shape = (st.series[d.sers[s]] || {}).shapeStyle;
+  return kind === 'SCATTER' ? 'point' : kind !== 'STOCK' && own(SHAPES, shape) ? SHAPES[shape]
+    : kind === 'BAR' ? 'bar' : kind === 'AREA' ? 'area' : 'line';
+}
+function stackedOf(S, kind) { return (kind === 'BAR' || kind === 'AREA') && (S.placeStyle === 2 || S.placeStyle === 3); }
+
+// `looks`: each entry's swatch attributes.
+function drawLegend(cv, fore, names, looks, title, top, right, bottom, maxWidth) {
   if (!names.length) return 0;
   var swatch = cv.lineHeight * 0.7, line = cv.lineHeight;
   var width = cv.textWidth(title, true);
@@ -462,244 +602,347 @@ function drawLegend(cv, fore, names, colors, title, top, right, bottom, maxWidth
   var x = right - width + 6, y = top + Math.max(0, (bottom - top - height) / 2);
   var g = cv.add(node('g', { 'class': 'pv-legend' })), saved = cv.nodes;
   cv.nodes = g.children;
-  if (title) { cv.text(cv.fit(title, width - 6, true), x, y, 0, 0, fore, true); y += line; }
+  if (title) { cv.label(title, width - 6, x, y, 0, 0, fore, true); y += line; }
   for (var i = 0; i < shown; i++) {
-    cv.rect(x, y + (line - swatch) / 2, swatch, swatch, colors[i]);
-    cv.text(cv.fit(names[i], width - swatch - 12), x + swatch + 6, y + line / 2, 0, 0.5, fore);
+    cv.rect(x, y + (line - swatch) / 2, swatch, swatch, looks[i].fill, looks[i]);
+    cv.label(names[i], width - swatch - 12, x + swatch + 6, y + line / 2, 0, 0.5, fore);
     y += line;
   }
   cv.nodes = saved;
   return width;
 }
 
-// model: { chartClass, style (parseStyle), doc, width, height, row, col, rotated, threeD, view, uid }
+// model: { chartClass, style (parseStyle), doc, width, height, row, col, rotated, threeD (else the style's), view, uid }
 function renderChart(model) {
   var st = model.style || defaultStyle(), S = st.styles, font = st.font, doc = model.doc || emptyDocument();
   var W = Math.max(1, +model.width || 0), H = Math.max(1, +model.height || 0), px = clamp(font.FontSize, 1, 200) * 96 / 72;
-  var cv = new Canvas(px, font), row = model.row == null ? -1 : model.row, col = model.col == null ? -1 : model.col;
+  var cv = new Canvas(px, font, model.uid || 0), row = model.row == null ? -1 : model.row, col = model.col == null ? -1 : model.col;
   cv.rect(0, 0, W, H, S.BackgroundColor, { 'class': 'pv-background' });
   if (S.BackgroundImage) cv.add(node('image', { href: S.BackgroundImage, width: W, height: H }));
   var d = extractData(doc, !!S.IsTransposed !== !!model.rotated);
   if (S.bShowSelected) d = onlySelectedRow(d, row);
   var cls = String(model.view === 'table' ? 'TABLE' : model.chartClass || st.chartClass || 'BAR CHART').toUpperCase();
-  var f = { cv: cv, st: st, S: S, d: d, doc: doc, row: row, col: col, threeD: !!model.threeD, rotated: !!model.rotated,
-    uid: model.uid || 0, left: 8, top: 8, right: W - 8, bottom: H - 8, fore: S.ForeColor };
+  var f = { cv: cv, st: st, S: S, d: d, doc: doc, row: row, col: col, threeD: model.threeD == null ? !!S.bIs3D : !!model.threeD,
+    rotated: !!model.rotated, uid: model.uid || 0, W: W, H: H, left: 8, top: 8, right: W - 8, bottom: H - 8, fore: S.ForeColor };
   if (cls === 'TABLE') {
     f.left = f.top = 0; f.right = W; f.bottom = H;
     paintTable(f);
   } else {
-    var pie = cls === 'PIE CHART';
-    // Stock charts colour rising and falling days, not series; scatter plots take x from the first series.
-    if (S.HasLegend && cls !== 'STOCK CHART') {
-      var first = cls === 'SCATTER CHART' && d.seriesNames.length > 1 ? 1 : 0;
-      var names = (pie ? d.categories : d.seriesNames).slice(first);
-      var colors = names.map(function (n, i) { return pie ? paletteColor(i) : seriesColor(st, d.sers[i + first]); });
-      f.right -= drawLegend(cv, f.fore, names, colors, pie ? d.categoryTitle : d.seriesTitle, f.top, f.right,
-        f.bottom, W * 0.35);
+    var pie = cls === 'PIE CHART', kind = cls.split(' ')[0], ps = pieSeries(f);
+    // Stock charts colour rising and falling days, not series; scatter plots take x from the first series; a pie
+    // lists the rows it has slices for; an area's swatch is as see-through as the area.
+    if (S.HasLegend && kind !== 'STOCK') {
+      var names = pie ? d.categories : d.seriesNames, first = kind === 'SCATTER' && names.length > 1 ? 1 : 0, ids = [];
+      names.forEach(function (n, i) { if (pie ? (d.values[ps] || [])[i] > 0 : i >= first) ids.push(i); });
+      f.right -= drawLegend(cv, f.fore, ids.map(function (i) { return names[i]; }), ids.map(function (i) {
+        var color = pie ? paletteColor(i) : seriesColor(st, d.sers[i]), area = !pie && seriesKind(st, kind, d, i) === 'area';
+        return area ? { fill: color, 'fill-opacity': stackedOf(S, kind) ? 0.85 : 0.45, stroke: color } : { fill: color };
+      }), pie ? d.categoryTitle : d.seriesTitle, f.top, f.right, f.bottom, W * 0.35);
     }
-    if (pie) paintPie(f); else paintXy(f, cls.split(' ')[0]);
+    if (pie) paintPie(f); else paintXy(f, kind);
   }
   if (S.HasBorder) cv.rect(0.5, 0.5, W - 1, H - 1, 'none', { stroke: S.ForegroundColor });
+  if (cv.defs) cv.nodes.splice(1, 0, cv.defs);
   return node('svg', { 'class': 'pv-svg', width: W, height: H, viewBox: '0 0 ' + W + ' ' + H, style: 'display:block',
     'font-family': font.FontName + ', sans-serif', 'font-size': px, 'font-weight': font.FontBold ? 'bold' : 'normal',
-    'font-style': font.FontItalic ? 'italic' : 'normal' }, cv.nodes);
+    'font-style': font.FontItalic ? 'italic' : 'normal', role: 'img', 'aria-label': chartName(model) }, cv.nodes);
 }
 
-// Bar, line, area, stock and scatter charts, laid out as the engine lays them out.
+// Bar, line, area, stock and scatter charts, laid out as the engine lays them out. Fractions along the category
+// (or a scatter plot's number) axis and the value axis become points through `at`, which runs them the other way
+// when reversed; in 3D the data stands in front of a back wall moved by (dx, dy).
 function paintXy(f, kind) {
-  var d = f.d, S = f.S, st = f.st, cv = f.cv, fore = f.fore, i, k, s, v;
-  var scatter = kind === 'SCATTER', bar = kind === 'BAR', area = kind === 'AREA', stock = kind === 'STOCK';
-  var place = S.placeStyle, stacked = (bar || area) && (place === 2 || place === 3), percent = stacked && place === 3;
-  var rotated = S.bIsRotated && !scatter && !stock;
-  var K = d.categories.length, N = d.seriesNames.length, firstY = scatter && N > 1 ? 1 : 0;
-  var xOf = function (k) { return !scatter ? null : N > 1 ? d.values[0][k] : k + 1; };
+  var d = f.d, S = f.S, st = f.st, cv = f.cv, fore = f.fore, line = cv.lineHeight, k, s, v;
+  var scatter = kind === 'SCATTER', stock = kind === 'STOCK', stacked = stackedOf(S, kind), percent = stacked && S.placeStyle === 3;
+  var rotated = S.bIsRotated && !scatter && !stock, c = rotated ? 1 : 0, curve = clamp(S.curveStyle, 0, 3);
+  var K = d.categories.length, N = d.seriesNames.length, firstY = scatter && N > 1 ? 1 : 0, axes = st.axes;
+  var styleOf = function (s) { return st.series[d.sers[s]] || {}; };
+  var kindOf = function (s) { return seriesKind(st, kind, d, s); };
+  var axisOf = function (s) { return styleOf(s).bSecondYAxis && !stock ? 1 : 0; };
+  var xOf = function (x, k) { return !scatter ? null : N > 1 ? d.values[0][k] : k + 1; };
   var totals = d.cats.map(function (x, k) { return d.values.reduce(function (t, vs) { return t + Math.abs(vs[k] || 0); }, 0); });
   var drawn = function (s, k) { var v = d.values[s][k]; return v === null || !percent ? v : totals[k] > 0 ? v / totals[k] * 100 : null; };
-  var lo = Infinity, hi = -Infinity, xlo = Infinity, xhi = -Infinity;
-  if (bar || area) lo = hi = 0;
-  for (k = 0; k < K; k++) {
-    var pos = 0, neg = 0;
-    for (s = firstY; s < N; s++) {
-      v = drawn(s, k);
-      if (v === null) continue;
-      if (stacked) { if (v >= 0) pos += v; else neg += v; } else { lo = Math.min(lo, v); hi = Math.max(hi, v); }
+  // What each value axis shows: stacks by their sums, bars and areas from zero.
+  var vals = [[], []], used = [], filled = [kind === 'BAR' || kind === 'AREA'], sums = {}, wide = cv.textWidth('00000') + 6;
+  for (s = firstY; s < N; s++) {
+    var ax = axisOf(s), fills = /bar|area/.test(kindOf(s));
+    used[ax] = true;
+    filled[ax] = filled[ax] || fills;
+    for (k = 0; k < K; k++) {
+      if ((v = drawn(s, k)) === null) continue;
+      var key = ax + (v < 0 ? '-' : '+') + k;
+      vals[ax].push(stacked && fills ? sums[key] = (sums[key] || 0) + v : v);
     }
-    if (stacked) { lo = Math.min(lo, pos, neg); hi = Math.max(hi, pos, neg); }
-    var x = xOf(k);
-    if (x !== null) { xlo = Math.min(xlo, x); xhi = Math.max(xhi, x); }
   }
-  // Lines and points keep clear of the plot's edges.
-  var pad;
-  if (!(bar || area) && lo <= hi) {
-    pad = Math.max(1e-9, (hi - lo) * 0.05);
-    if (lo >= 0 && lo - pad < 0) pad = lo;
-    lo -= pad; hi += pad;
-  }
-  if (xlo <= xhi) { pad = Math.max(1e-9, (xhi - xlo) * 0.05); xlo -= pad; xhi += pad; }
-  var vAxis = st.axes.yAxis, cAxis = st.axes.xAxis, fixed = vAxis.scaleMax > vAxis.scaleMin;
-  if (fixed) { lo = vAxis.scaleMin; hi = vAxis.scaleMax; }
-  var ticks = niceTicks(lo, hi, vAxis.labelCount > 0 ? vAxis.labelCount : 5);
-  if (fixed) { ticks.low = lo; ticks.high = hi; }
-  var xTicks = niceTicks(xlo, xhi, 5);
-  var valueLabel = function (v) { return formatValue(st.formats.yAxis, numberText(v)); };
-  var categoryLabel = function (k) { return formatValue(st.formats.xAxis, d.categories[k]); };
-  var titles = [S.bShowXTitle ? cAxis.Title || (scatter && N > 1 ? d.seriesNames[0] : d.categoryTitle) : '',
-    S.bShowYTitle ? vAxis.Title || d.valueTitle : ''];
-  var xTitle = titles[rotated ? 1 : 0], yTitle = titles[rotated ? 0 : 1], showX = cAxis.bIsVisible, showY = vAxis.bIsVisible;
-  var line = cv.lineHeight, leftLabels = 0, bottomLabels = showX || showY ? line : 0;
-  var steps = clamp(Math.round((ticks.high - ticks.low) / ticks.step), 1, 1000);
-  if (!rotated && showY) for (i = 0; i <= steps; i++) leftLabels = Math.max(leftLabels, cv.textWidth(valueLabel(ticks.low + i * ticks.step)));
-  if (rotated && showX) for (k = 0; k < K; k++) leftLabels = Math.max(leftLabels, cv.textWidth(categoryLabel(k)));
-  leftLabels = Math.min(leftLabels, (f.right - f.left) * 0.3);
-  var p = { left: f.left + (yTitle ? line : 0) + leftLabels + 6, top: f.top + line / 2, right: f.right - 6,
-    bottom: f.bottom - bottomLabels - (xTitle ? line : 0) - 4 };
-  if (p.right - p.left < 10 || p.bottom - p.top < 10) return;
-  var frac = function (v) { return (v - ticks.low) / (ticks.high - ticks.low); };
-  var at = function (cf, v) {
-    var w = p.right - p.left, h = p.bottom - p.top;
-    return rotated ? [p.left + frac(v) * w, p.top + cf * h] : [p.left + cf * w, p.bottom - frac(v) * h];
+  var scales = [axes.yAxis, axes.yAxis2].map(function (axis, a) {
+    return makeScale(axis, filled[a] ? vals[a].concat(0) : vals[a], filled[a] ? 0 : 2,
+      rotated ? (f.right - f.left) * 0.7 : f.bottom - f.top - 3 * line, rotated ? wide : line);
+  });
+  var xs = makeScale(axes.xAxis, d.categories.map(xOf).filter(function (x) { return x !== null; }), 1, (f.right - f.left) * 0.7, wide);
+
+  // The axes: where their labels go, how much room those take, their titles; a value axis' ticks are its grid's.
+  var hSide = S.LabelStyle & 2 ? 't' : 'b', vSide = S.LabelStyle & 1 ? 'r' : 'l', across = function (side) { return /[lr]/.test(side); };
+  var ticksOf = function (sc, format) {
+    return sc.grid.map(function (v) { return [sc.f(v), sc.labels.indexOf(v) < 0 ? '' : formatValue(format, numberText(v), true)]; });
   };
-  var xFraction = function (x) { return (x - xTicks.low) / (xTicks.high - xTicks.low); };
-  cv.rect(p.left, p.top, p.right - p.left, p.bottom - p.top, S.BackColor, { 'class': 'pv-plot' });
-  // The selected category: a band behind the data.
+  var val = { side: rotated ? hSide : vSide, show: axes.yAxis.bIsVisible, title: S.bShowYTitle ? axes.yAxis.Title || d.valueTitle : '',
+    value: true, ticks: ticksOf(scales[0], st.formats.yAxis) };
+  var cat = { side: rotated ? vSide : hSide, show: axes.xAxis.bIsVisible,
+    title: S.bShowXTitle ? axes.xAxis.Title || (scatter && N > 1 ? d.seriesNames[0] : d.categoryTitle) : '',
+    ticks: scatter ? ticksOf(xs, st.formats.xAxis) : d.categories.map(function (x, k) { return [(k + 0.5) / K, formatValue(st.formats.xAxis, x, true)]; }) };
+  var list = [val, cat], p = { left: f.left, top: f.top, right: f.right, bottom: f.bottom }, zw = 0;
+  if (used[1]) list.push({ side: { t: 'b', b: 't', l: 'r', r: 'l' }[val.side], show: axes.yAxis2.bIsVisible,
+    title: S.bShowYTitle ? axes.yAxis2.Title : '', value: true, ticks: ticksOf(scales[1], st.formats.yAxis2) });
+  var grow = function (side, by) { p[{ l: 'left', r: 'right', t: 'top', b: 'bottom' }[side]] += /[lt]/.test(side) ? by : -by; };
+  list.forEach(function (x) {
+    var v = across(x.side);
+    x.size = !x.show ? 0 : !v ? line : Math.min((f.right - f.left) * 0.3, x.ticks.reduce(function (w, t) { return Math.max(w, cv.textWidth(t[1])); }, 0));
+    // Title and labels are taken off in the order that keeps default charts' pixels where they were.
+    grow(x.side, v ? x.title ? line : 0 : x.size);
+    grow(x.side, v ? x.size : x.title ? line : 0);
+  });
+  for (s = firstY; S.bShowZLabels && s < N; s++) zw = Math.min((f.right - f.left) * 0.25, Math.max(zw, cv.textWidth(d.seriesNames[s]) + 6));
+  grow('r', zw + 6);
+  grow('l', 6);
+  grow('t', line / 2);
+  grow('b', 4);
+  // The depth: its share of half the plot's smaller side, the plot keeping room for it.
+  var z = st.zExtent, half = f.threeD ? Math.max(0, Math.min(p.right - p.left, p.bottom - p.top) / 2) : 0;
+  var dx = clamp(z.x, -0.75, 0.75) * half, dy = clamp(z.Y, -0.75, 0.75) * half, deep = dx || dy;
+  p.left += Math.max(0, -dx); p.right -= Math.max(0, dx); p.top += Math.max(0, -dy); p.bottom -= Math.max(0, dy);
+  var at = function (cf, vf) {
+    if (S.Reverse & 1) cf = 1 - cf;
+    if (S.Reverse & 2) vf = 1 - vf;
+    var w = p.right - p.left, h = p.bottom - p.top;
+    return rotated ? [p.left + vf * w, p.top + cf * h] : [p.left + cf * w, p.bottom - vf * h];
+  };
+  var shift = function (q) { return q && [q[0] + dx, q[1] + dy]; };
+  var face = function (a, b, fill) { return deco('path', { d: poly([a, b, shift(b), shift(a)]), fill: fill }); };
+
+  // Category labels across the plot: one line where all fit their band, else two where all fit so, else turned
+  // 45 degrees and thinned so that they keep a line apart, no longer than leaves the chart and 35% of its height.
+  var band = (rotated ? p.bottom - p.top : p.right - p.left) / Math.max(1, K), every = 1, lines = null, turned = 0;
+  var slant = Math.SQRT1_2, gap = 3 + line * slant / 2;
+  if (!scatter && !rotated && cat.show && K && !cat.ticks.every(function (t) { return cv.textWidth(t[1]) <= band - 6; })) {
+    lines = cat.ticks.map(function (t) { return wrap2(cv, t[1], band - 6); });
+    if (!lines.every(Boolean)) {
+      lines = null;
+      every = Math.max(1, Math.ceil(line * 1.42 / band));
+      for (k = 0; k < K; k += every) {
+        var t = cat.ticks[k], tx = at(t[0], 0)[0];
+        t[2] = Math.min(f.H * 0.35 - gap, (cat.side === 'b' ? tx : f.W - tx) - 2) / slant - line / 2;
+        turned = Math.max(turned, Math.min(cv.textWidth(t[1]), t[2]));
+      }
+    }
+    grow(cat.side, lines ? line : gap + turned * slant + line * slant / 2 - line);
+  } else if (rotated) every = Math.max(1, Math.ceil(line / band));
+  if (p.right - p.left < 10 || p.bottom - p.top < 10) return;
+  var hy = dy < 0 ? p.bottom : p.top, vx = dx > 0 ? p.left : p.right, grid = S.GridColor;
+  var outer = { l: p.left - Math.max(0, -dx) - 4, r: p.right + Math.max(0, dx) + 4, t: p.top - Math.max(0, -dy) - 3,
+    b: p.bottom + Math.max(0, dy) + 3 };
+
+  // The plot (in 3D its back wall, with the floor and side wall before it, and depth lines), the selected category.
+  cv.rect(p.left + dx, p.top + dy, p.right - p.left, p.bottom - p.top, S.BackgroundImage ? 'none' : S.BackColor, { 'class': 'pv-plot' });
+  if (deep) {
+    [[p.left, hy, p.right, hy], [vx, p.top, vx, p.bottom]].forEach(function (e) {
+      cv.add(face(e.slice(0, 2), e.slice(2), S.BackgroundImage ? 'none' : shade(S.BackColor, 0.92))).attrs.stroke = grid;
+    });
+    var zLine = function (q, alongValue) {
+      q = alongValue === rotated ? [q[0], hy] : [vx, q[1]];
+      cv.add(deco('line', { x1: q[0], y1: q[1], x2: q[0] + dx, y2: q[1] + dy, stroke: grid }));
+    };
+    if (S.bIsZGridVisible) {
+      val.ticks.forEach(function (t) { zLine(at(0, t[0]), true); });
+      for (k = 0; !scatter && k < K; k++) zLine(at((k + 0.5) / K, 0), false);
+    }
+  }
   var selectedCat = -1;
   if (!scatter && !S.bShowSelected) for (k = 0; k < K; k++) if (d.cats[k] === (d.transposed ? f.col : f.row)) selectedCat = k;
   if (selectedCat >= 0) {
-    var b1 = at(selectedCat / K, ticks.low), b2 = at((selectedCat + 1) / K, ticks.high);
+    var b1 = at(selectedCat / K, 0), b2 = at((selectedCat + 1) / K, 1);
     cv.rect(Math.min(b1[0], b2[0]), Math.min(b1[1], b2[1]), Math.abs(b2[0] - b1[0]), Math.abs(b2[1] - b1[1]),
       S.SelectionBackColor, { 'fill-opacity': 0.12, 'class': 'pv-selection' });
   }
-  var grid = S.GridColor, a;
-  for (i = 0; i <= steps; i++) {
-    a = at(0, v = ticks.low + i * ticks.step);
-    if (rotated && S.bIsXGridVisible) cv.line(edge(a[0]), p.top, edge(a[0]), p.bottom, grid);
-    if (!rotated && S.bIsYGridVisible) cv.line(p.left, edge(a[1]), p.right, edge(a[1]), grid);
-    if (showY) cv.text(valueLabel(v), rotated ? a[0] : p.left - 4, rotated ? p.bottom + 3 : a[1], rotated ? 0.5 : 1, rotated ? 0 : 0.5, fore);
-  }
-  if (scatter) {
-    var xSteps = clamp(Math.round((xTicks.high - xTicks.low) / xTicks.step), 1, 1000);
-    for (i = 0; i <= xSteps; i++) {
-      var xv = xTicks.low + i * xTicks.step, xp = p.left + xFraction(xv) * (p.right - p.left);
-      if (S.bIsXGridVisible) cv.line(edge(xp), p.top, edge(xp), p.bottom, grid);
-      if (showX) cv.text(formatValue(st.formats.xAxis, numberText(xv)), xp, p.bottom + 3, 0.5, 0, fore);
+  // Each axis: grid lines (the first value axis' and the horizontal axis' ones, on the back wall), labels at their
+  // places on the axis' side, the axis line and the title.
+  var back = function (x1, y1, x2, y2) { cv.line(x1 + dx, y1 + dy, x2 + dx, y2 + dy, grid); };
+  list.forEach(function (x) {
+    var s = x.side, v = across(s), o = outer[s], end = /[rb]/.test(s) ? 1 : 0, k, q, t, lk;
+    var put = function (text, width, by) { cv.label(text, width, v ? o : q[0], v ? q[1] : o + by, v ? 1 - end : 0.5, v ? 0.5 : 1 - end, fore); };
+    for (k = 0; k < x.ticks.length; k += x === cat ? every : 1) {
+      t = x.ticks[k];
+      q = x.value ? at(0, t[0]) : at(t[0], 0);
+      lk = x === cat && lines ? lines[k] : [t[1]];
+      if (x !== list[2] && !v && S.bIsXGridVisible) back(edge(q[0]), p.top, edge(q[0]), p.bottom);
+      if (x === val && v && S.bIsYGridVisible) back(p.left, edge(q[1]), p.right, edge(q[1]));
+      if (!x.show) continue;
+      if (t[2] != null) cv.label(t[1], t[2], q[0], o + (end ? 1 : -1) * (gap - 3), end, 0.5, fore, false, -45);
+      else lk.forEach(function (l, j) { put(l, v ? x.size : x === cat && !scatter ? band * every - 2 : Infinity, lk.length > 1 ? (j - 1 + end) * line : 0); });
     }
-  } else if (showX && K > 0) {
-    var band = (rotated ? p.bottom - p.top : p.right - p.left) / K, widest = 0;
-    for (k = 0; k < K; k++) widest = Math.max(widest, cv.textWidth(categoryLabel(k)));
-    var every = rotated ? Math.max(1, Math.ceil(line / band)) : Math.max(1, Math.ceil((widest + 6) / band));
-    for (k = 0; k < K; k += every) {
-      a = at((k + 0.5) / K, ticks.low);
-      cv.text(cv.fit(categoryLabel(k), rotated ? leftLabels : band * every - 2), rotated ? p.left - 4 : a[0],
-        rotated ? a[1] : p.bottom + 3, rotated ? 1 : 0.5, rotated ? 0.5 : 0, fore);
-      if (S.bIsXGridVisible && !rotated) cv.line(edge(a[0]), p.top, edge(a[0]), p.bottom, grid);
-    }
-  }
-  cv.line(p.left + 0.5, p.top, p.left + 0.5, p.bottom + 0.5, fore);
-  cv.line(p.left, p.bottom + 0.5, p.right, p.bottom + 0.5, fore);
-  if (yTitle) cv.text(cv.fit(yTitle, p.bottom - p.top), f.left, (p.top + p.bottom) / 2, 0.5, 0, fore, false, -90);
-  if (xTitle) cv.text(cv.fit(xTitle, p.right - p.left), (p.left + p.right) / 2, f.bottom, 0.5, 1, fore);
+    var e = p[{ l: 'left', r: 'right', t: 'top', b: 'bottom' }[s]] + 0.5;
+    if (v) cv.line(e, p.top, e, p.bottom + 0.5, fore); else cv.line(p.left, e, p.right, e, fore);
+    if (v) cv.label(x.title, p.bottom - p.top, end ? f.right : f.left, (p.top + p.bottom) / 2, 0.5, end, fore, false, -90);
+    else cv.label(x.title, p.right - p.left, (p.left + p.right) / 2, end ? f.bottom : f.top, 0.5, end, fore);
+  });
 
-  // The data, clipped a marker's size beyond the plot.
+  // The data, clipped a marker's size beyond the plot and its depth.
   var thickness = clamp(S.Thickness, 1, 20), msize = clamp(S.markerSize, 2, 40), clipId = 'pv-clip-' + f.uid;
-  cv.add(node('clipPath', { id: clipId }, [node('rect', { x: p.left - msize, y: p.top - msize,
-    width: p.right - p.left + 2 * msize, height: p.bottom - p.top + 2 * msize })]));
+  cv.add(node('clipPath', { id: clipId }, [node('rect', { x: p.left - msize + Math.min(0, dx), y: p.top - msize + Math.min(0, dy),
+    width: p.right - p.left + 2 * msize + Math.abs(dx), height: p.bottom - p.top + 2 * msize + Math.abs(dy) })]));
   var out = cv.add(node('g', { 'clip-path': 'url(#' + clipId + ')', 'class': 'pv-data' })).children;
-  var put = function (tag, attrs, children) { return out.push(node(tag, attrs, children)); };
   var selectedSeries = function (s) { return d.sers[s] === (d.transposed ? f.row : f.col); };
-  var M = function (pt, move) { return (move ? 'M' : 'L') + r2(pt[0]) + ' ' + r2(pt[1]); };
-  if (bar) {
-    var stacks = [[], []];
-    for (s = firstY; s < N; s++) {
-      var color = seriesColor(st, d.sers[s]), sel = selectedSeries(s), slots = Math.max(1, N - firstY);
-      // Outlines only where bars are wide enough to show them.
-      var outline = sel || (rotated ? p.bottom - p.top : p.right - p.left) * 0.7 / K / (stacked ? 1 : slots) >= 4;
-      for (k = 0; k < K; k++) {
-        if ((v = drawn(s, k)) === null) continue;
-        var from = (k + 0.15) / K, to = (k + 0.85) / K, base = 0, stack = stacks[v >= 0 ? 0 : 1];
-        if (stacked) {
-          base = stack[k] || 0;
-          stack[k] = base + v;
-        } else {
-          from += (s - firstY) * (to - from) / slots;
-          to = from + 0.7 / K / slots;
-        }
-        var p1 = at(from, clamp(base, ticks.low, ticks.high)), p2 = at(to, clamp(base + v, ticks.low, ticks.high));
-        var L = Math.round(Math.min(p1[0], p2[0])), T = Math.round(Math.min(p1[1], p2[1]));
-        var R = Math.max(L + 1, Math.round(Math.max(p1[0], p2[0]))), B = Math.max(T + 1, Math.round(Math.max(p1[1], p2[1])));
-        var attrs = mark('pv-bar', d, s, k, { x: L, y: T, width: R - L, height: B - T, fill: color });
-        if (outline) { attrs.stroke = fore; attrs['stroke-opacity'] = sel ? 0.9 : 0.35; attrs['stroke-width'] = sel ? 2 : 1; }
-        put('rect', attrs);
+  var paint = S.paintStyle, tint = [], bars = [], areas = [], strokes = [], points = [], last = [], stackAt = {};
+  // "Raise" on what is no rectangle: a lighter outline.
+  var lighter = function (attrs, color) { if (paint === 1) { attrs.stroke = shade(color, 1.5); attrs['stroke-width'] = 2; } return attrs; };
+  var clip01 = function (t) { return t === t ? clamp(t, 0, 1) : 0; };
+  var barSeries = [];
+  for (s = firstY; s < N; s++) if (!stock && kindOf(s) === 'bar') barSeries.push(s);
+  barSeries.forEach(function (s, slot) {
+    var color = seriesColor(st, d.sers[s]), sel = selectedSeries(s), sc = scales[axisOf(s)];
+    var shape = styleOf(s).shapeStyle, pointed = /^(3|5|9|11)$/.test(shape), slots = barSeries.length;
+    // Outlines only where bars are wide enough to show them.
+    var outline = sel || (rotated ? p.bottom - p.top : p.right - p.left) * 0.7 / K / (stacked ? 1 : slots) >= 4;
+    for (var k = 0; k < K; k++) {
+      var v = drawn(s, k);
+      if (v === null) continue;
+      var from = (k + 0.15) / K, to = (k + 0.85) / K, base = 0, key = axisOf(s) + (v < 0 ? '-' : '+') + k;
+      if (stacked) {
+        base = stackAt[key] || 0;
+        stackAt[key] = base + v;
+      } else {
+        from += slot * (to - from) / slots;
+        to = from + 0.7 / K / slots;
       }
+      var f1 = sc.f(base + v), f0 = clip01(sc.f(base)), q = (to - from) / 4;
+      if (f1 !== f1) continue;
+      var p1 = at(from, f0), p2 = at(to, f1 = clamp(f1, 0, 1)), fill = cv.paint(color, paint, rotated ? 'y' : 'x');
+      var L = Math.round(Math.min(p1[0], p2[0])), T = Math.round(Math.min(p1[1], p2[1]));
+      var R = Math.max(L + 1, Math.round(Math.max(p1[0], p2[0]))), B = Math.max(T + 1, Math.round(Math.max(p1[1], p2[1])));
+      var attrs = mark('pv-bar', d, s, k, pointed ? { d: '', fill: fill } : { x: L, y: T, width: R - L, height: B - T, fill: fill });
+      if (outline) { attrs.stroke = fore; attrs['stroke-opacity'] = sel ? 0.9 : 0.35; attrs['stroke-width'] = sel ? 2 : 1; }
+      var parts = [node(pointed ? 'path' : 'rect', attrs)], c2 = at(to, f0), tip = at(from + 2 * q, f1);
+      if (pointed) {
+        // To a point, or cut at half the width; a cone stands on a rounded base.
+        attrs.d = 'M' + pt(p1) + 'L' + (shape > 8 ? pt(at(from + q, f1)) + 'L' + pt(at(to - q, f1)) : pt(tip)) + 'L' + pt(c2);
+        var ux = p1[0] - c2[0], uy = p1[1] - c2[1], r = Math.sqrt(ux * ux + uy * uy) / 2;
+        if (shape === 5) attrs.d += 'A' + r2(r) + ' ' + r2(r / 3) + ' ' + c * 90 + ' 0 ' +
+          +(uy * (tip[0] - p1[0] + ux / 2) < ux * (tip[1] - p1[1] + uy / 2)) + ' ' + pt(p1);
+        lighter(attrs, color).d += 'Z';
+      } else if (shape === 7) {
+        var w = R - L, h = B - T, e = Math.min(rotated ? w : h, (rotated ? h : w) / 3) / 2;
+        attrs.rx = rotated ? e : w / 2;
+        attrs.ry = rotated ? h / 2 : e;
+      } else if (paint === 1) {
+        // "Raise": lighter along the top and left edges, darker along the bottom and right.
+        [['M' + (L + 1) + ' ' + (B - 1) + 'V' + (T + 1) + 'H' + (R - 1), 1.5], ['M' + (R - 1) + ' ' + (T + 1) + 'V' + (B - 1) + 'H' + (L + 1), 0.6]]
+          .forEach(function (e) { parts.push(deco('path', { d: e[0], fill: 'none', stroke: shade(color, e[1]), 'stroke-width': 2 })); });
+      }
+      // In 3D a box with a lighter top and a darker side; other shapes before a darker copy.
+      var ty = dy < 0 ? T : B, sx = dx > 0 ? R : L;
+      if (deep && (pointed || shape === 7)) parts.unshift(depthOf(parts.slice(0, 1), dx, dy));
+      else if (deep) parts.unshift(face([L, ty], [R, ty], shade(color, 1.3)), face([sx, T], [sx, B], shade(color, 0.7)));
+      last[s] = tip;
+      bars.push({ x: L, y: T, parts: parts });
     }
-  } else if (stock) {
-    for (k = 0; k < K; k++) {
-      var present = d.values.map(function (vs) { return vs[k]; }).filter(function (v) { return v !== null; });
-      if (!present.length) continue;
-      var c = (k + 0.5) / K, candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
-      var ph = at(c, present.reduce(function (a, b) { return Math.max(a, b); })), pl = at(c, present.reduce(function (a, b) { return Math.min(a, b); }));
-      var po = at(c - 0.3 / K, open), pc = at(c + 0.3 / K, close), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
-      var body = candle ? (close >= open ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]);
-      var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: ya, x2: xb, y2: yb, stroke: color, 'stroke-width': w }); };
-      var parts = [ln(xm, ph[1], xm, pl[1], candle ? fore : body, thickness / 2 + 0.5)].concat(candle
-        ? [node('rect', { x: x0, y: Math.min(po[1], pc[1]), width: x1 - x0, height: Math.max(1, Math.abs(pc[1] - po[1])), fill: body })]
-        : [ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)]);
-      // The day's hit area, as the engine's image map gives it.
-      parts.push(node('rect', { x: x0, y: ph[1], width: x1 - x0, height: Math.max(1, pl[1] - ph[1]), fill: 'transparent' }));
-      for (s = 0; d.values[s][k] === null;) s++;
-      put('g', mark('pv-bar', d, s, k, { fill: body }), parts);
-    }
-  } else {
-    // Lines, areas and scatter points: one polyline per series, broken at gaps.
-    var stackBase = [], areas = [], lines = [], points = [];
-    for (s = firstY; s < N; s++) {
-      var pts = [], bases = [], firstK = -1, path = '', lpath = '', sc = seriesColor(st, d.sers[s]);
-      for (k = 0; k < K; k++) {
-        var xk = xOf(k);
-        if ((v = drawn(s, k)) === null || (scatter && xk === null)) continue;
-        var b0 = stacked ? stackBase[k] || 0 : 0, top = b0 + v;
-        if (stacked) stackBase[k] = top;
-        pts[k] = scatter ? [p.left + xFraction(xk) * (p.right - p.left), p.bottom - frac(top) * (p.bottom - p.top)] : at((k + 0.5) / K, top);
-        bases[k] = scatter ? pts[k] : at((k + 0.5) / K, clamp(b0, ticks.low, ticks.high));
-        if (firstK < 0) firstK = k;
-      }
-      for (k = 0; k < K; k++) if (pts[k]) lpath += M(pts[k], !pts[k - 1]);
-      if (area && firstK >= 0) {
-        for (k = 0; k < K; k++) {
-          if (!pts[k] || pts[k - 1]) continue;
-          var end = k, j;
-          while (pts[end + 1]) end++;
-          for (j = k; j <= end; j++) path += M(pts[j], j === k);
-          for (j = end; j >= k; j--) path += M(bases[j]);
-          path += 'Z';
-        }
-        areas.push(node('path', mark('pv-area', d, s, firstK, { d: path, fill: sc, 'fill-opacity': stacked ? 0.85 : 0.45 })));
-      }
-      if (!scatter && lpath) {
-        var lw = selectedSeries(s) ? thickness + 2 : thickness;
-        lines.push(node('path', { d: lpath, fill: 'none', stroke: sc, 'stroke-width': lw, 'class': 'pv-line' }));
-      }
-      var style = scatter && !S.bShowMarker ? 3 : markerStyleOf(st, d.sers[s]), filled = style >= 0 && style <= 3;
-      var radius = Math.floor(Math.max(4, msize / 2 + 1));
-      for (k = 0; k < K; k++) {
-        if (!pts[k]) continue;
-        // Without a marker the point still takes clicks and tips where the engine's image map has it.
-        var shape = S.bShowMarker || scatter ? markerPath(style, pts[k][0], pts[k][1], msize) : '', kids = [];
-        if (shape) kids.push(node('path', { d: shape, fill: filled ? sc : 'none', stroke: filled ? 'none' : sc }));
-        kids.push(node('circle', { cx: pts[k][0], cy: pts[k][1], r: radius, fill: 'transparent' }));
-        points.push(node('g', mark('pv-point', d, s, k, { fill: sc }), kids));
-      }
-    }
-    areas.concat(lines, points).forEach(function (n) { out.push(n); });
+  });
+  // Boxes further along the depth's direction hide the sides of those before them.
+  if (deep) bars.sort(function (u, w) { return (u.x - w.x) * (dx > 0 ? 1 : -1) || (u.y - w.y) * (dy > 0 ? 1 : -1); });
+  for (k = 0; stock && k < K; k++) {
+    var present = d.values.map(function (vs) { return vs[k]; }).filter(function (v) { return v !== null; });
+    if (!present.length) continue;
+    var sc0 = scales[0].f, cf = (k + 0.5) / K, candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
+    var ph = at(cf, sc0(Math.max.apply(null, present))), pl = at(cf, sc0(Math.min.apply(null, present)));
+    var po = at(cf - 0.3 / K, sc0(open)), pc = at(cf + 0.3 / K, sc0(close)), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
+    var body = candle ? (close >= open ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]);
+    var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: ya, x2: xb, y2: yb, stroke: color, 'stroke-width': w }); };
+    var parts = [ln(xm, ph[1], xm, pl[1], candle ? fore : body, thickness / 2 + 0.5)].concat(candle
+      ? [node('rect', { x: x0, y: Math.min(po[1], pc[1]), width: x1 - x0, height: Math.max(1, Math.abs(pc[1] - po[1])), fill: body })]
+      : [ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)]);
+    // The day's hit area, as the engine's image map gives it.
+    parts.push(node('rect', { x: x0, y: ph[1], width: x1 - x0, height: Math.max(1, pl[1] - ph[1]), fill: 'transparent' }));
+    for (s = 0; d.values[s][k] === null;) s++;
+    points.push(node('g', mark('pv-bar', d, s, k, { fill: body }), parts));
   }
-  // The 3D look: the data's darker copy a depth behind it, up and to the right for the default depth.
-  var z = f.st.zExtent;
-  if (f.threeD) out.unshift(depthOf(out, clamp(z.x, -0.75, 0.75) * 60, clamp(z.Y, -0.75, 0.75) * 60));
+  // Lines, areas and points: one path per series, broken at gaps (a scatter plot's in the order of x); the lowest
+  // and highest point at each category bound the "VaR" band.
+  var stackBase = {}, bandAt = [];
+  for (s = firstY; s < N && !stock; s++) {
+    var kd = kindOf(s);
+    if (kd === 'bar') continue;
+    var sc = scales[axisOf(s)], color = seriesColor(st, d.sers[s]), shape = styleOf(s).shapeStyle, pts = [], bases = [], runs = [];
+    var how = shape === 8 ? 2 : shape === 6 || curve ? 1 : 0, z0 = at(0, clip01(sc.f(0)))[1 - c];
+    for (k = 0; k < K; k++) {
+      var xk = xOf(0, k), key = axisOf(s) + '/' + k;
+      if ((v = drawn(s, k)) === null || (scatter && xk === null)) continue;
+      var b0 = stacked && kd === 'area' ? stackBase[key] || 0 : 0, cf = scatter ? xs.f(xk) : (k + 0.5) / K, fv = sc.f(b0 + v);
+      if (stacked && kd === 'area') stackBase[key] = b0 + v;
+      if (fv !== fv || cf !== cf) continue;
+      last[s] = pts[k] = at(cf, fv);
+      bases[k] = scatter ? pts[k] : at(cf, clip01(sc.f(b0)));
+      var e = bandAt[k] = bandAt[k] || [cf, fv, fv];
+      e[1] = Math.min(e[1], fv);
+      e[2] = Math.max(e[2], fv);
+      if (!runs.length || (!scatter && !pts[k - 1])) runs.push([]);
+      runs[runs.length - 1].push(k);
+    }
+    if (scatter && runs.length) runs[0].sort(function (u, w) { return pts[u][0] - pts[w][0]; });
+    // A run's points, with a step line's corners.
+    var seq = function (run, list) {
+      var q = [];
+      run.forEach(function (k, j) {
+        if (how === 2 && j) { var corner = list[k].slice(); corner[1 - c] = list[run[j - 1]][1 - c]; q.push(corner); }
+        q.push(list[k]);
+      });
+      return q;
+    };
+    var lpath = '', apath = '', ribbon = '', under = '', onBase = function (q) { q = q.slice(); q[1 - c] = z0; return q; };
+    runs.forEach(function (run) {
+      var top = seq(run, pts), path = linePath(top, how === 1, c);
+      lpath += path;
+      apath += path + linePath(seq(run, bases).reverse(), how === 1, c, true) + 'Z';
+      ribbon += path + linePath(top.map(shift).reverse(), how === 1, c, true) + 'Z';
+      under += path + 'L' + pt(onBase(top[top.length - 1])) + 'L' + pt(onBase(top[0])) + 'Z';
+    });
+    var drawsLine = runs.length && (kd !== 'point' || (scatter && curve > 0));
+    if (kd === 'area' && runs.length) {
+      if (deep) areas.push(deco('path', { d: ribbon, fill: shade(color, 1.3) }));
+      areas.push(node('path', lighter(mark('pv-area', d, s, runs[0][0], { d: apath, fill: cv.paint(color, paint, rotated ? 'x' : 'y'),
+        'fill-opacity': stacked ? 0.85 : 0.45 }), color)));
+    } else if (curve === 2 && drawsLine) tint.push(deco('path', { d: under, fill: color, 'fill-opacity': 0.2 }));
+    if (drawsLine && (!scatter || runs[0].length > 1)) {
+      if (deep && kd !== 'area') strokes.push(deco('path', { d: ribbon, fill: shade(color, 0.7) }));
+      strokes.push(node('path', { d: lpath, fill: 'none', stroke: color, 'stroke-width': selectedSeries(s) ? thickness + 2 : thickness, 'class': 'pv-line' }));
+    }
+    var style = kd === 'point' && !S.bShowMarker ? 3 : markerStyleOf(st, d.sers[s]), solidMark = style >= 0 && style <= 3;
+    var radius = Math.floor(Math.max(4, msize / 2 + 1));
+    pts.forEach(function (q, k) {
+      // Without a marker the point still takes clicks and tips where the engine's image map has it.
+      var shapeD = S.bShowMarker || kd === 'point' ? markerPath(style, q[0], q[1], msize) : '', kids = [];
+      if (shapeD) kids.push(node('path', { d: shapeD, fill: solidMark ? color : 'none', stroke: solidMark ? 'none' : color }));
+      kids.push(node('circle', { cx: q[0], cy: q[1], r: radius, fill: 'transparent' }));
+      points.push(node('g', mark('pv-point', d, s, k, { fill: color }), kids));
+    });
+  }
+  var edges = bandAt.filter(Boolean).sort(function (u, w) { return u[0] - w[0]; });
+  if (curve === 3 && edges.length > 1) {
+    tint.unshift(deco('path', { d: linePath(edges.map(function (e) { return at(e[0], e[2]); }), true, c) +
+      linePath(edges.reverse().map(function (e) { return at(e[0], e[1]); }), true, c, true) + 'Z',
+      fill: seriesColor(st, d.sers[firstY]), 'fill-opacity': 0.2 }));
+  }
+  // In 3D points and stock days stand before a darker copy of themselves.
+  if (deep && points.length) points.unshift(depthOf(points.slice(), dx, dy));
+  bars.forEach(function (b) { areas.push.apply(areas, b.parts); });
+  tint.concat(areas, strokes, points).forEach(function (n) { out.push(n); });
+  // The Z axis: each series' name at the right, level with its last value.
+  var zs = [], zx = f.right - zw - (list.some(function (x) { return x.side === 'r' && x.title; }) ? line : 0) + 2;
+  for (s = firstY; zw && s < N; s++) if (last[s]) zs.push({ y: last[s][1], t: d.seriesNames[s] });
+  spread(zs, line, p.top, p.bottom).forEach(function (e) { cv.label(e.t, zw - 6, zx, e.y, 0, 0.5, fore); });
 }
 
 function depthOf(nodes, dx, dy) {
   var copy = function (n) {
     var a = {};
-    for (var k in n.attrs) if (own(n.attrs, k) && !/^(class|data-)/.test(k)) a[k] = /^#/.test(n.attrs[k]) ? shade(n.attrs[k], 0.6) : n.attrs[k];
+    for (var k in n.attrs) if (own(n.attrs, k) && !/^(class|data-)/.test(k)) a[k] = /^(#|url)/.test(n.attrs[k]) ? shade(solid(n.attrs[k]), 0.6) : n.attrs[k];
     return node(n.tag, a, n.children.map(copy));
   };
   return node('g', { transform: 'translate(' + r2(dx) + ' ' + r2(dy) + ')', 'pointer-events': 'none' }, nodes.map(copy));
@@ -714,21 +957,33 @@ function markerPath(style, x, y, size) {
   return (MARKERS[style] || '').replace(/(-?[\d.]+) (-?[\d.]+)/g, function (m, a, b) { return r2(x + a * r) + ' ' + r2(y + b * r); });
 }
 
-// Pie charts: one series (the selected column, else the first) as slices of its categories.
-function paintPie(f) {
-  var d = f.d, cv = f.cv, S = f.S;
-  if (!d.seriesNames.length) return;
-  var series = 0;
+// A pie shows one series: the selected column, else the first.
+function pieSeries(f) {
+  var d = f.d, series = 0;
   if (!d.transposed) for (var s = 0; s < d.sers.length; s++) if (d.sers[s] === f.col) series = s;
-  var values = d.values[series], total = 0, k;
+  return series;
+}
+
+// Pie charts: one series as slices of its categories.
+function paintPie(f) {
+  var d = f.d, cv = f.cv, S = f.S, fore = f.fore, line = cv.lineHeight, k;
+  if (!d.seriesNames.length) return;
+  var series = pieSeries(f), values = d.values[series], total = 0;
   values.forEach(function (v) { if (v !== null && v > 0) total += v; });
-  var title = f.st.axes.xAxis.Title || d.seriesNames[series];
-  var line = cv.lineHeight, top = f.top + (title ? line + 4 : 0);
+  // An unnamed series gives no title.
+  var title = f.st.axes.xAxis.Title || (d.transposed ? f.doc.rows[d.sers[series]] : colLabel(f.doc, d.sers[series]));
+  var top = f.top + (title ? line + 4 : 0);
   var cx = (f.left + f.right) / 2, cy = (top + f.bottom) / 2;
   var radius = Math.min(f.right - f.left, f.bottom - top) / 2 - 2;
-  if (title) cv.text(cv.fit(title, f.right - f.left), cx, f.top, 0.5, 0, f.fore);
+  if (title) cv.label(title, f.right - f.left, cx, f.top, 0.5, 0, fore);
   if (radius < 4 || total <= 0) return;
-  var hole = S.PieType === 1 ? radius * 0.5 : 0, angle = -Math.PI / 2;
+  // Slices too thin for their percentage have it outside, on a leader to 1.12 radii and a short stroke.
+  if (values.some(function (v) { return v > 0 && v / total * 2 * Math.PI <= 0.35; })) {
+    radius = Math.min(radius, ((f.right - f.left) / 2 - 12 - cv.textWidth('100%')) / 1.12, ((f.bottom - top) / 2 - line / 2) / 1.12);
+  }
+  // Exploded slices move out by a tenth of the radius, which shrinks to keep them inside.
+  var out = S.PieStyle === 1 ? (radius /= 1.1) / 10 : 0, hole = S.PieType === 1 ? radius * 0.5 : 0, angle = -Math.PI / 2;
+  var turn = S.Reverse & 1 ? -1 : 1, outside = [];
   // The 3D look: the pie stands on a darker copy of itself.
   var depth = f.threeD ? clamp(Math.abs(f.st.zExtent.Y), 0, 0.75) * radius : 0, slices = [], labels = [];
   if (depth) radius = Math.max(4, radius - depth / 2), cy -= depth / 2;
@@ -736,30 +991,39 @@ function paintPie(f) {
     var v = values[k];
     if (v === null || v <= 0) continue;
     var sweep = v / total * 2 * Math.PI, selected = !d.transposed && d.cats[k] === f.row;
-    var offset = selected ? radius * 0.08 : 0, mid = angle + sweep / 2;
-    var ox = cx + Math.cos(mid) * offset, oy = cy + Math.sin(mid) * offset, color = paletteColor(k);
-    slices.push(node('path', mark('pv-slice', d, series, k, { d: slicePath(ox, oy, radius, hole, angle, sweep), fill: color,
-      stroke: S.BackgroundColor })));
-    if (sweep > 0.35) {
-      var r = hole > 0 ? (radius + hole) / 2 : radius * 0.62;
-      labels.push([(v / total * 100).toFixed(0) + '%', ox + r * Math.cos(mid), oy + r * Math.sin(mid)]);
-    }
-    angle += sweep;
+    var offset = out + (selected ? radius * 0.08 : 0), mid = angle + turn * sweep / 2, cos = Math.cos(mid), sin = Math.sin(mid);
+    var ox = cx + cos * offset, oy = cy + sin * offset, color = paletteColor(k), percent = (v / total * 100).toFixed(0) + '%';
+    slices.push(node('path', mark('pv-slice', d, series, k, { d: slicePath(ox, oy, radius, hole, angle, turn * sweep),
+      fill: cv.paint(color, S.paintStyle, 'r', [cx, cy, radius]), stroke: S.paintStyle === 1 ? shade(color, 1.5) : S.BackgroundColor })));
+    var r = sweep > 0.35 ? hole > 0 ? (radius + hole) / 2 : radius * 0.62 : radius * 1.12, at = [ox + r * cos, oy + r * sin];
+    if (sweep > 0.35) labels.push([percent].concat(at, color));
+    else outside.push({ t: percent, from: [ox + radius * cos, oy + radius * sin], at: at, y: at[1], side: cos < 0 ? -1 : 1 });
+    angle += turn * sweep;
   }
   if (depth) cv.add(depthOf(slices, 0, depth));
   slices.forEach(function (n) { cv.add(n); });
-  labels.forEach(function (l) { cv.text(l[0], l[1], l[2], 0.5, 0.5, '#FFFFFF'); });
+  // Dark figures on light slices, white ones on dark slices, so every label can be read.
+  labels.forEach(function (l) { cv.text(l[0], l[1], l[2], 0.5, 0.5, luminance(l[3]) > 0.55 ? '#1A1A1A' : '#FFFFFF'); });
+  [-1, 1].forEach(function (side) {
+    spread(outside.filter(function (o) { return o.side === side; }), line, top + line / 2, f.bottom - line / 2).forEach(function (o) {
+      var end = o.at[0] + side * 8;
+      cv.add(deco('path', { d: 'M' + pt(o.from) + 'L' + pt(o.at) + 'L' + pt([end, o.y]), fill: 'none', stroke: fore }));
+      cv.text(o.t, end + side * 2, o.y, side < 0 ? 1 : 0, 0.5, fore);
+    });
+  });
 }
 
-// A slice (or a ring's piece) as a path; arcs are split so that a whole circle still draws.
+// A slice (or a ring's piece) as a path; arcs are split so that a whole circle still draws, and a lone full slice
+// has no radius drawn.
 function slicePath(cx, cy, r, hole, start, sweep) {
   var P = function (rr, a) { return r2(cx + rr * Math.cos(a)) + ' ' + r2(cy + rr * Math.sin(a)); };
   var arc = function (rr, a0, a1) {
     var m = (a0 + a1) / 2, A = 'A' + r2(rr) + ' ' + r2(rr) + ' 0 0 ' + (a1 > a0 ? 1 : 0) + ' ';
     return A + P(rr, m) + A + P(rr, a1);
   };
-  var end = start + sweep;
+  var end = start + sweep, full = Math.abs(sweep) > 2 * Math.PI - 1e-9;
   var path = 'M' + P(r, start) + arc(r, start, end);
+  if (full) return path + 'Z' + (hole > 0 ? 'M' + P(hole, end) + arc(hole, end, start) + 'Z' : '');
   path += hole > 0 ? 'L' + P(hole, end) + arc(hole, end, start) : 'L' + r2(cx) + ' ' + r2(cy);
   return path + 'Z';
 }
@@ -767,16 +1031,30 @@ function slicePath(cx, cy, r, hole, start, sweep) {
 // The table view, with the table styles' sizes, format, negative colour and selection; rotated, rows run across.
 function paintTable(f) {
   var S = f.S, st = f.st, cv = f.cv, doc = f.doc, swap = f.rotated, fore = f.fore, header = '#EDEDED', x, y, r, c;
-  var R = swap ? colCount(doc) : doc.rows.length, C = swap ? doc.rows.length : colCount(doc);
+  var R = swap ? colCount(doc) : doc.rows.length, C = swap ? doc.rows.length : colCount(doc), format = st.formats.tableFormat;
   var rowName = function (r) { return swap ? colLabel(doc, r) : doc.rows[r]; };
   var colName = function (c) { return swap ? doc.rows[c] : colLabel(doc, c); };
+  var raw = function (r, c) { return swap ? cellText(doc, c, r) : cellText(doc, r, c); };
   var lw = S.bshowRowLabels ? Math.max(0, S.RowLabelWidth) : 0, lh = S.bshowColLabels ? Math.max(0, S.ColLabelHeight) : 0;
-  var width = function (c) { return Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : S.DefaultColWidth); };
   var height = function (r) { return Math.max(1, own(st.rowHeights, r) ? st.rowHeights[r] : S.DefaultRowHeight); };
+  var widths = [], fitted = [], room = f.right - f.left - lw, total = 0, shown = 0, widest = 0;
+  for (y = f.top + lh; shown < R && y < f.bottom;) y += height(shown++);
+  // Auto-sized columns are as wide as their widest text, equal ones as the widest of all, and together fill the width.
+  for (c = 0; c < C; c++) {
+    fitted[c] = cv.textWidth(colName(c), true);
+    for (r = 0; S.doAutoResize && r < shown; r++) fitted[c] = Math.max(fitted[c], cv.textWidth(formatValue(format, raw(r, c))));
+    widest = Math.max(widest, fitted[c]);
+  }
+  for (c = 0; c < C; c++) {
+    widths[c] = Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
+    total += widths[c];
+  }
+  if (S.doAutoResize && total < room) widths = widths.map(function (w) { return w * room / total; });
+  var width = function (c) { return widths[c]; };
   var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null';
   var label = function (text, x, y, w, h, centre) {
     cv.rect(x, y, w, h, header);
-    cv.text(cv.fit(text, w - 6, centre), centre ? x + w / 2 : x + 3, y + h / 2, centre ? 0.5 : 0, 0.5, fore, centre);
+    cv.label(text, w - 6, centre ? x + w / 2 : x + 3, y + h / 2, centre ? 0.5 : 0, 0.5, fore, centre);
   };
   cv.rect(f.left, f.top, f.right - f.left, f.bottom - f.top, S.BackColor);
   if (lh) {
@@ -786,10 +1064,10 @@ function paintTable(f) {
   for (r = 0, y = f.top + lh; r < R && y < f.bottom; y += height(r), r++) {
     if (lw) label(rowName(r), f.left, y, lw, height(r));
     for (c = 0, x = f.left + lw; c < C && x < f.right; x += width(c), c++) {
-      var dr = swap ? c : r, dc = swap ? r : c, raw = cellText(doc, dr, dc), number = parseDecimal(raw);
+      var dr = swap ? c : r, dc = swap ? r : c, number = parseDecimal(raw(r, c));
       var selected = mode === 1 ? dc === f.col : mode === 2 ? dr === f.row : mode === 3 && dr === f.row && dc === f.col;
       cv.rect(x, y, width(c), height(r), selected ? S.SelectionBackColor : 'transparent', { 'class': 'pv-cell', 'data-row': dr, 'data-col': dc });
-      cv.text(cv.fit(formatValue(st.formats.tableFormat, raw), width(c) - 6), number !== null ? x + width(c) - 3 : x + 3,
+      cv.label(formatValue(format, raw(r, c)), width(c) - 6, number !== null ? x + width(c) - 3 : x + 3,
         y + height(r) / 2, number !== null ? 1 : 0, 0.5,
         selected ? S.SelectionForeColor : redNegative && number < 0 && number !== null ? '#CC0000' : fore);
     }
@@ -888,7 +1166,54 @@ function applyAction(state, name, rows) {
   return s;
 }
 
+// --- What a screen reader is told: a name, a table of the values, the selected cell.
+
+// The table view runs the document's rows down unless rotated; the charts follow the transposition too.
+function transposedOf(st, m) {
+  return m.view === 'table' ? !!m.rotated : !!st.styles.IsTransposed !== !!m.rotated;
+}
+function labelOf(text, i) { return str(text).trim() ? str(text) : String(i + 1); }
+
+function describe(model) {
+  var st = model.style || defaultStyle(), doc = model.doc || emptyDocument();
+  var d = extractData(doc, transposedOf(st, model));
+  var cls = model.view === 'table' ? 'TABLE' : String(model.chartClass || st.chartClass || 'BAR CHART').toUpperCase();
+  return { st: st, doc: doc, d: d, cls: cls, cats: d.categories.map(labelOf), sers: d.seriesNames.map(labelOf) };
+}
+
+// The author's axis title; else the class, what is measured by what, and the first few series and categories.
+function chartName(model) {
+  var x = describe(model), d = x.d, axes = x.st.axes, table = x.cls === 'TABLE';
+  var title = str(axes.yAxis.Title).trim() || str(axes.xAxis.Title).trim();
+  if (title) return title;
+  var by = [d.categoryTitle, d.seriesTitle].filter(Boolean).join(' and ');
+  var list = function (word, names) {
+    var more = names.length > 5 ? ' and ' + (names.length - 5) + ' more' : '';
+    return names.length ? word + ' ' + names.slice(0, 5).join(', ') + more : '';
+  };
+  var heading = [d.valueTitle, by].filter(Boolean).join(' by ');
+  return [x.cls.charAt(0) + x.cls.slice(1).toLowerCase() + (heading ? ': ' + heading : ''),
+    list(table ? 'columns' : 'series', x.sers), list(table ? 'rows' : 'categories', x.cats)].filter(Boolean).join('; ');
+}
+
+// The hidden table: a row per category headed by its label, a column per series; values as the table view
+// shows them.
+function dataTable(model) {
+  var x = describe(model), d = x.d, fmt = x.st.formats.tableFormat;
+  var value = function (s, k) { return formatValue(fmt, cellText(x.doc, rowOf(d, s, k), colOf(d, s, k))); };
+  return { caption: chartName(model), head: [d.categoryTitle].concat(x.sers), rows: d.cats.map(function (k) {
+    return [x.cats[k]].concat(d.sers.map(function (s) { return value(s, k); }));
+  }) };
+}
+
+// "North, Q1: 10" for the document's row and column.
+function cellLabel(doc, st, r, c) {
+  return labelOf(doc.rows[r], r) + ', ' + labelOf(colLabel(doc, c), c) + ': ' +
+    formatValue(st.formats.tableFormat, cellText(doc, r, c));
+}
+
 var internals = {
+  chartName: chartName, dataTable: dataTable, cellLabel: cellLabel, palette: PALETTE,
   decodePercent: decodePercent, parseDecimal: parseDecimal, parseContents: parseContents, readContents: readContents,
   colCount: colCount, cellText: cellText, parseStyle: parseStyle, formatValue: formatValue, niceTicks: niceTicks,
   numberText: numberText, extractData: extractData, renderChart: renderChart, parseMenu: parseMenu,
@@ -899,9 +1224,13 @@ var internals = {
 // --- Browser: a controller per chart element.
 
 var MARKS = '.pv-bar,.pv-slice,.pv-point,.pv-area,.pv-cell', uid = 0, charts = [];
+// Read by screen readers, never seen.
+var SR_ONLY = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;overflow:hidden;' +
+  'clip:rect(0,0,0,0);white-space:nowrap';
 
-function materialise(n) {
-  var e = document.createElementNS('http://www.w3.org/2000/svg', n.tag);
+// Into `e` when given: the chart keeps one SVG element, so that the keyboard focus survives a redraw.
+function materialise(n, e) {
+  e = e || document.createElementNS('http://www.w3.org/2000/svg', n.tag);
   for (var k in n.attrs) if (own(n.attrs, k)) e.setAttribute(k, String(n.attrs[k]));
   if (n.text != null) e.textContent = n.text;
   n.children.forEach(function (c) { e.appendChild(materialise(c)); });
@@ -924,6 +1253,9 @@ function Chart(el) {
   if (getComputedStyle(el).position === 'static') el.style.position = 'relative';
   this.tip = div('pv-tip', help + 'pointer-events:none;padding:2px 5px;border:1px solid #808080;white-space:pre;color:#000', el);
   this.error = div('pv-error', help + 'left:8px;top:8px;color:#A00000', el);
+  this.live = div('pv-live', SR_ONLY, el);
+  this.tip.setAttribute('aria-hidden', 'true');
+  this.live.setAttribute('aria-live', 'polite');
   this.read();
   this.bind();
   this.redraw();
@@ -973,8 +1305,15 @@ Chart.prototype.redraw = function () {
     this.fault = this.fault || 'drawing failed';
     tree = renderChart({ width: size[0], height: size[1], uid: this.uid });
   }
-  var svg = materialise(tree), old = el.querySelector('svg.pv-svg');
-  if (old) el.replaceChild(svg, old); else el.insertBefore(svg, el.firstChild);
+  var svg = el.querySelector('svg.pv-svg');
+  if (svg) svg.textContent = '';
+  svg = this.svg = materialise(tree, svg);
+  if (!svg.parentNode) el.insertBefore(svg, el.firstChild);
+  svg.setAttribute('tabindex', '0');
+  svg.style.outline = 'none';  // the chart element shows the focus instead
+  var table = dataTable(model), key = JSON.stringify(table);
+  if (key !== this.tableKey) this.tabulate(table);
+  this.tableKey = key;
   this.drawn = size.join();
   this.error.textContent = this.fault ? 'The chart data could not be read.' : '';
   this.error.style.display = this.fault ? 'block' : 'none';
@@ -990,7 +1329,34 @@ Chart.prototype.select = function (row, col) {
   this.state.row = r;
   this.state.col = c;
   this.redraw();
+  this.live.textContent = r < 0 || c < 0 ? '' : cellLabel(this.doc, this.style, r, c);
   this.fire('OnSelect', r, c);
+};
+
+// A mouse click on a value and Enter on the selected one.
+Chart.prototype.click = function (row, col) {
+  this.select(row, col);
+  this.fire('OnClick', row, col);
+};
+
+// A table keeps its width whatever its style says: a clipped box around it hides it.
+Chart.prototype.tabulate = function (t) {
+  var box = div('pv-table', SR_ONLY), table = box.appendChild(document.createElement('table'));
+  var cell = function (tr, text, scope) {
+    var c = tr.appendChild(document.createElement(scope ? 'th' : 'td'));
+    c.textContent = text;
+    if (scope) c.scope = scope;
+  };
+  box.hidden = !t.rows.length;
+  table.createCaption().textContent = t.caption;
+  var head = table.createTHead().insertRow(), body = table.createTBody();
+  t.head.forEach(function (h) { cell(head, h, 'col'); });
+  t.rows.forEach(function (r) {
+    var tr = body.insertRow();
+    r.forEach(function (v, i) { cell(tr, v, i ? '' : 'row'); });
+  });
+  if (this.table) this.el.replaceChild(box, this.table); else this.el.insertBefore(box, this.svg.nextSibling);
+  this.table = box;
 };
 
 Chart.prototype.action = function (name) {
@@ -1040,17 +1406,40 @@ Chart.prototype.bind = function () {
   });
   el.addEventListener('click', function (ev) {
     var m = markAt(ev);
-    if (!m) return;
-    self.select(m[1], m[2]);
-    self.fire('OnClick', m[1], m[2]);
+    if (m) self.click(m[1], m[2]);
   });
   el.addEventListener('contextmenu', function (ev) {
-    var items = !self.hasMenu || !self.style.styles.HasPopupMenu ? [] : self.useMenu ? parseMenu(self.menuText) : builtinMenu();
-    if (!items.length || (self.menu && self.menu.contains(ev.target))) return;
-    ev.preventDefault();
     var box = el.getBoundingClientRect();
-    self.openMenu(items, ev.clientX - box.left, ev.clientY - box.top);
+    // The browser's own menu never covers ours.
+    if (self.menu && self.menu.contains(ev.target)) ev.preventDefault();
+    else if (self.popup(ev.clientX - box.left, ev.clientY - box.top)) ev.preventDefault();
   });
+  var ring = function (ev) { el.style.outline = ev.type === 'focusin' && ev.target === self.svg ? '2px solid #1A5FB4' : ''; };
+  el.style.outlineOffset = '2px';
+  el.addEventListener('focusin', ring);
+  el.addEventListener('focusout', ring);
+  // Left and Right step through the categories, Up and Down through the series; the table view follows its grid.
+  el.addEventListener('keydown', function (ev) {
+    if (ev.target !== self.svg || ev.defaultPrevented || ev.altKey || ev.ctrlKey || ev.metaKey) return;
+    var s = self.state, step = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[ev.key];
+    if (step && (s.view === 'table' ? !s.rotated : transposedOf(self.style, s))) step.reverse();
+    if (step) self.select(clamp(s.row + step[0], 0, self.doc.rows.length - 1), clamp(s.col + step[1], 0, colCount(self.doc) - 1));
+    else if (ev.key === 'Enter' && s.row >= 0 && s.col >= 0) self.click(s.row, s.col);
+    else if (ev.key === 'ContextMenu' || (ev.shiftKey && ev.key === 'F10')) {
+      // At the selected value, else near the corner; a chart without a menu leaves the browser's.
+      var box = el.getBoundingClientRect(), at = self.svg.querySelector('[data-row="' + s.row + '"][data-col="' + s.col + '"]');
+      var b = at ? at.getBoundingClientRect() : { left: box.left + 8, top: box.top + 8, width: 0, height: 0 };
+      if (!self.popup(b.left - box.left + b.width / 2, b.top - box.top + b.height / 2)) return;
+    } else return;
+    ev.preventDefault();
+  });
+};
+
+// Opens the chart's menu at (x, y) in the chart; false when it has none.
+Chart.prototype.popup = function (x, y) {
+  var items = !this.hasMenu || !this.style.styles.HasPopupMenu ? [] : this.useMenu ? parseMenu(this.menuText) : builtinMenu();
+  if (items.length) this.openMenu(items, x, y);
+  return items.length > 0;
 };
 
 Chart.prototype.openMenu = function (items, x, y) {
@@ -1068,28 +1457,39 @@ Chart.prototype.openMenu = function (items, x, y) {
   menu.style.top = Math.round(y) + 'px';
   menu.style.zIndex = 20;
   this.el.appendChild(menu);
-  // Escape closes; Enter, or Space, chooses the item with the focus, which the arrows move.
+  // Within the focused item's own menu the arrows, Home and End move and Enter or Space chooses; Right opens
+  // a submenu, Left or Escape closes it; Escape or Tab in the top menu gives the focus back to the chart.
   this.onKey = function (ev) {
-    var list = [].filter.call(menu.querySelectorAll('.pv-menu-item'), function (e) { return e.offsetParent; });
-    var i = list.indexOf(document.activeElement), step = { ArrowDown: 1, ArrowUp: -1 }[ev.key];
-    if (ev.key === 'Escape') self.closeMenu();
-    else if (step && list.length) list[(i + step + list.length) % list.length].focus();
-    else if (/^(Enter| )$/.test(ev.key) && i >= 0) list[i].click();
-    else return;
+    var is = function (e, cls) { return e.classList.contains(cls); }, item = document.activeElement, k = ev.key;
+    var on = menu.contains(item) && is(item, 'pv-menu-item'), level = on ? item.parentNode : menu;
+    var opener = level !== menu && level.parentNode, list = [].filter.call(level.children, function (e) { return is(e, 'pv-menu-item'); });
+    var i = list.indexOf(item), n = list.length;
+    var to = { ArrowDown: (i + 1) % n, ArrowUp: (Math.max(i, 0) + n - 1) % n, Home: 0, End: n - 1 }[k];
+    if (to !== undefined) { if (n) list[to].focus(); }
+    else if (on && is(item, 'pv-has-submenu') && /^(ArrowRight|Enter| )$/.test(k)) {
+      item.pvShow(true);
+      if ((to = item.lastChild.querySelector('.pv-menu-item'))) to.focus();
+    } else if (opener && /^(ArrowLeft|Escape)$/.test(k)) { opener.pvShow(false); opener.focus(); }
+    else if (k === 'Escape' || k === 'Tab') self.closeMenu(true);
+    else if (on && /^(Enter| )$/.test(k)) {
+      item.click();
+      if (!self.menu && document.activeElement === document.body) self.svg.focus();
+    } else return;
     ev.preventDefault();
   };
   this.onOutside = function (ev) { if (!menu.contains(ev.target)) self.closeMenu(); };
   document.addEventListener('keydown', this.onKey, true);
   document.addEventListener('mousedown', this.onOutside, true);
-  if (menu.firstChild) menu.firstChild.focus();
+  if (menu.querySelector('.pv-menu-item')) menu.querySelector('.pv-menu-item').focus();
 };
 
-Chart.prototype.closeMenu = function () {
+Chart.prototype.closeMenu = function (refocus) {
   if (!this.menu) return;
   document.removeEventListener('keydown', this.onKey, true);
   document.removeEventListener('mousedown', this.onOutside, true);
   this.el.removeChild(this.menu);
   this.menu = null;
+  if (refocus) this.svg.focus();
 };
 
 function buildMenu(items, choose) {
@@ -1106,14 +1506,19 @@ function buildMenu(items, choose) {
     e.appendChild(document.createTextNode(item.caption));
     if (item.kind === 'menu') {
       e.className += ' pv-has-submenu';
+      e.setAttribute('aria-haspopup', 'menu');
+      e.setAttribute('aria-expanded', 'false');
       sub = e.appendChild(buildMenu(item.items, choose));
       sub.style.cssText += ';left:100%;top:-3px;display:none';
     }
-    var hover = function (on) {
+    var hover = e.pvShow = function (on) {
       e.style.background = on ? '#DDE6F5' : '';
       if (sub) sub.style.display = on ? 'block' : 'none';
+      if (sub) e.setAttribute('aria-expanded', String(on));
       if (on) e.focus();
     };
+    e.addEventListener('focus', function () { e.style.background = '#DDE6F5'; });
+    e.addEventListener('blur', function () { e.style.background = ''; });
     e.addEventListener('mouseenter', function () { hover(true); });
     e.addEventListener('mouseleave', function () { hover(false); });
     e.addEventListener('click', function (ev) {

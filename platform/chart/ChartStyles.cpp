@@ -85,9 +85,10 @@ void ChartStyles::colWidth(int col, int16_t width) {
 }
 
 int32_t ChartStyles::PaletteColor(int index) {
-    // Colour numbers (red in the lowest byte) of a palette that stays apart for the colour-blind.
-    static const int32_t palette[] = {0xB47734, 0x0E7FFF, 0x2CA02C, 0x2827D6, 0xBD6794,
-                                      0x4B568C, 0xC277E3, 0x7F7F7F, 0x22BDBC, 0xCFBE17};
+    // Colour numbers (red in the lowest byte): Okabe and Ito's eight, then Tol's wine and indigo, which
+    // stay apart under the common colour blindnesses. The browser run-time keeps the same list.
+    static const int32_t palette[] = {0xB27200, 0x009FE6, 0x739E00, 0x005ED5, 0xA779CC,
+                                      0xE9B456, 0x42E4F0, 0x000000, 0x552288, 0x882233};
     return palette[index % 10];
 }
 

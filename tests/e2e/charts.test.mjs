@@ -185,6 +185,84 @@ describe('the chart run-time in a page made by the plotvane command', { timeout:
     });
   });
 
+  test('a screen reader finds each chart as a named image followed by a hidden table of all its values', async () => {
+    const names = {
+      Sales: 'Bar chart; series Q1, Q2, Q3, Q4; categories Zürich, Genève, Basel',
+      Share: 'Pie chart; series Share; categories Zürich, Genève, Basel, Bern',
+    };
+    await open(async (page) => {
+      for (const chart of charts) {
+        const tree = await page.locator(`#${chart.id}`).ariaSnapshot();
+        assert.ok(tree.includes(`- img "${names[chart.id]}"`), `${chart.id} reads as:\n${tree}`);
+        const table = page.locator(`#${chart.id} .pv-table table`);
+        assert.equal(await table.locator('caption').textContent(), names[chart.id]);
+        const cells = await table.evaluate((t) => [...t.rows].map((row) => [...row.cells].map((c) => c.tagName + ' ' + c.textContent)));
+        const expected = [['TH ', ...chart.cols.map((col) => 'TH ' + col)], ...chart.rows.map((row, r) =>
+          ['TH ' + row, ...chart.cols.map((col, c) => 'TD ' + chart.values[r * chart.cols.length + c])])];
+        assert.deepEqual(cells, expected, `the table of ${chart.id}`);
+        const box = await page.locator(`#${chart.id} .pv-table`).boundingBox();
+        assert.ok(box.width <= 1 && box.height <= 1, `the table of ${chart.id} shows: ${JSON.stringify(box)}`);
+      }
+    });
+  });
+
+  test('the keyboard reaches a chart, moves its selection, clicks and opens its menu', async () => {
+    await open(async (page) => {
+      const focused = () => page.evaluate(() => {
+        const e = document.activeElement;
+        return [e.closest('.pv-chart')?.id, e.getAttribute('role'), e.firstChild?.nodeValue ?? e.tagName];
+      });
+      const selection = () => page.evaluate(() => {
+        const chart = document.getElementById('Sales');
+        return [chart.dataset.pvSelectedRow, chart.dataset.pvSelectedCol, chart.querySelector('[aria-live="polite"]').textContent];
+      });
+      await page.keyboard.press('Tab');
+      assert.deepEqual(await focused(), ['Sales', 'img', 'svg']);
+      assert.equal(await page.locator('#Sales').evaluate((e) => getComputedStyle(e).outlineStyle), 'solid', 'the focus shows');
+      const steps = [['ArrowRight', '0', '0', 'Zürich, Q1: 10'], ['ArrowRight', '1', '0', 'Genève, Q1: 7'],
+        ['ArrowDown', '1', '1', 'Genève, Q2: 8'], ['ArrowLeft', '0', '1', 'Zürich, Q2: 12'], ['ArrowRight', '1', '1', 'Genève, Q2: 8']];
+      for (const [key, ...expected] of steps) {
+        await page.keyboard.press(key);
+        assert.deepEqual(await selection(), expected, `after ${key}`);
+      }
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.salesClicks.length === 1);
+      assert.deepEqual(await page.evaluate(() => window.salesClicks), [[1, 1, '8']]);
+      assert.deepEqual(await focused(), ['Sales', 'img', 'svg'], 'the chart keeps the focus while it redraws');
+
+      await page.keyboard.press('Shift+F10');
+      await page.locator('#Sales .pv-menu').waitFor({ state: 'visible' });
+      for (const [key, caption] of [[null, 'Refresh'], ['ArrowUp', '3D view'], ['Home', 'Refresh'], ['ArrowDown', 'Next row'], ['End', '3D view']]) {
+        if (key) await page.keyboard.press(key);
+        assert.deepEqual(await focused(), ['Sales', 'menuitem', caption], `after ${key}`);
+      }
+      await page.keyboard.press('Escape');
+      await page.locator('#Sales .pv-menu').waitFor({ state: 'detached' });
+      assert.deepEqual(await focused(), ['Sales', 'img', 'svg']);
+
+      // The Share chart's own menu has a submenu; choosing its item gives the focus back to the chart.
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('ContextMenu');
+      const more = page.locator('#Share .pv-has-submenu');
+      for (const [key, caption, expanded] of [[null, 'Rotate', 'false'], ['ArrowDown', 'More', 'false'],
+        ['ArrowRight', 'Rename', 'true'], ['ArrowLeft', 'More', 'false'], ['Enter', 'Rename', 'true']]) {
+        if (key) await page.keyboard.press(key);
+        assert.deepEqual(await focused(), ['Share', 'menuitem', caption], `after ${key}`);
+        assert.equal(await more.getAttribute('aria-expanded'), expanded, `after ${key}`);
+      }
+      assert.equal(await more.getAttribute('aria-haspopup'), 'menu');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => document.title === 'clicked');
+      assert.equal(await page.locator('#Share .pv-menu').count(), 0);
+      assert.deepEqual(await focused(), ['Share', 'img', 'svg']);
+    }, {
+      initScript: () => {
+        window.salesClicks = [];
+        window.Sales_OnClick = (row, col, value) => window.salesClicks.push([row, col, value]);
+      },
+    });
+  });
+
   test('a chart with a malformed content document shows a message and throws nothing', async () => {
     const malformed = [
       ['truncated', '<xml><rows><row>North</><row>South</></><cols><col>Q1</></><data><value>10</>'],

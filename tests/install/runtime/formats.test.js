@@ -33,10 +33,10 @@ test('value axes get round steps that cover the data', () => {
   const cases = [
     [0, 20, 5, { low: 0, high: 20, step: 5 }],
     [-3, 15, 5, { low: -5, high: 15, step: 5 }],
-    [0.001, 0.0042, 5, { low: 0.001, high: 0.005, step: 0.001 }],
+    [0.001, 0.0042, 5, { low: 0.001, high: 0.0045, step: 0.0005 }],
     [7, 7, 5, { low: 6, high: 8, step: 0.5 }],
     [Infinity, -Infinity, 5, { low: 0, high: 1, step: 0.2 }],
-    [0, 1000, 3, { low: 0, high: 1000, step: 500 }],
+    [0, 1000, 3, { low: 0, high: 1000, step: 200 }],
   ];
   for (const [low, high, count, expected] of cases) {
     const t = pv.niceTicks(low, high, count);

@@ -49,10 +49,10 @@ test('stacked and rotated bars', () => {
 
 test('series take the palette colours unless the style gives them their own', () => {
   const fills = (tree) => marks(tree, 'pv-bar').filter((b) => b.attrs['data-row'] === 0).map((b) => b.attrs.fill);
-  assert.deepEqual(fills(draw(SALES, 'BAR CHART')), ['#3477B4', '#FF7F0E']);
-  assert.deepEqual(fills(draw(SALES, 'BAR CHART', { more: '<SERIES INDEX="1" ForeColor="255"/>' })), ['#3477B4', '#FF0000']);
+  assert.deepEqual(fills(draw(SALES, 'BAR CHART')), ['#0072B2', '#E69F00']);
+  assert.deepEqual(fills(draw(SALES, 'BAR CHART', { more: '<SERIES INDEX="1" ForeColor="255"/>' })), ['#0072B2', '#FF0000']);
   const slices = marks(draw(PRICES, 'PIE CHART'), 'pv-slice').map((s) => s.attrs.fill);
-  assert.deepEqual(slices, ['#3477B4', '#FF7F0E', '#2CA02C', '#D62728'], 'slices are coloured by category');
+  assert.deepEqual(slices, ['#0072B2', '#E69F00', '#009E73', '#D55E00'], 'slices are coloured by category');
   const legend = findAll(draw(SALES, 'LINE CHART', { styles: 'HasLegend="false"' }), (n) => n.attrs.class === 'pv-legend');
   assert.equal(legend.length, 0);
 });
@@ -112,7 +112,7 @@ test('the table view shows every cell with the selection and the table format', 
 
 test('stock days are candles coloured by their direction; scatter points take x from the first column', () => {
   const days = marks(draw(PRICES, 'STOCK CHART'), 'pv-bar');
-  assert.deepEqual(days.map((d) => d.attrs.fill), ['#218C21', '#BF1A1A', '#3477B4', '#218C21', '#218C21']);
+  assert.deepEqual(days.map((d) => d.attrs.fill), ['#218C21', '#BF1A1A', '#0072B2', '#218C21', '#218C21']);
   const points = marks(draw(PRICES, 'SCATTER CHART'), 'pv-point').filter((p) => p.attrs['data-col'] === 1);
   const x = (p) => p.children[p.children.length - 1].attrs.cx;
   const byOpen = [4, 2, 0, 3, 1].map((row) => points.find((p) => p.attrs['data-row'] === row)).filter(Boolean);

@@ -7,8 +7,9 @@ const path = require('node:path');
 
 const source = fs.readFileSync(path.join(__dirname, '../../../install/runtime/plotvane.js'), 'latin1');
 
-test('the run-time stays under 60 KB unminified', () => {
-  assert.ok(source.length < 60000, `plotvane.js is ${source.length} bytes`);
+// Every style member drawn, and the screen reader's view, in one readable file a page loads at once.
+test('the run-time stays under 90 KB unminified', () => {
+  assert.ok(source.length < 90000, `plotvane.js is ${source.length} bytes`);
 });
 
 test('the run-time names no address but the SVG namespace and loads nothing', () => {
