@@ -997,7 +997,7 @@ function paintPie(f) {
       fill: cv.paint(color, S.paintStyle, 'r', [cx, cy, radius]), stroke: S.paintStyle === 1 ? shade(color, 1.5) : S.BackgroundColor })));
     var r = sweep > 0.35 ? hole > 0 ? (radius + hole) / 2 : radius * 0.62 : radius * 1.12, at = [ox + r * cos, oy + r * sin];
     if (sweep > 0.35) labels.push([percent].concat(at, color));
-    else outside.push({ t: percent, from: [ox + radius * cos, oy + radius * sin], at: at, y: at[1], side: cos < 0 ? -1 : 1 });
+    else outside.push({ v: v, t: percent, from: [ox + radius * cos, oy + radius * sin], at: at, y: at[1], side: cos < 0 ? -1 : 1 });
     angle += turn * sweep;
   }
   if (depth) cv.add(depthOf(slices, 0, depth));
@@ -1005,7 +1005,9 @@ function paintPie(f) {
   // Dark figures on light slices, white ones on dark slices, so every label can be read.
   labels.forEach(function (l) { cv.text(l[0], l[1], l[2], 0.5, 0.5, luminance(l[3]) > 0.55 ? '#1A1A1A' : '#FFFFFF'); });
   [-1, 1].forEach(function (side) {
-    spread(outside.filter(function (o) { return o.side === side; }), line, top + line / 2, f.bottom - line / 2).forEach(function (o) {
+    // When more labels than lines fit on a side, the largest slices keep theirs (the tips still tell the rest).
+    var mine = outside.filter(function (o) { return o.side === side; }).sort(function (a, b) { return b.v - a.v; });
+    spread(mine.slice(0, Math.max(0, Math.floor((f.bottom - top) / line))), line, top + line / 2, f.bottom - line / 2).forEach(function (o) {
       var end = o.at[0] + side * 8;
       cv.add(deco('path', { d: 'M' + pt(o.from) + 'L' + pt(o.at) + 'L' + pt([end, o.y]), fill: 'none', stroke: fore }));
       cv.text(o.t, end + side * 2, o.y, side < 0 ? 1 : 0, 0.5, fore);
@@ -1045,11 +1047,14 @@ function paintTable(f) {
     for (r = 0; S.doAutoResize && r < shown; r++) fitted[c] = Math.max(fitted[c], cv.textWidth(formatValue(format, raw(r, c))));
     widest = Math.max(widest, fitted[c]);
   }
+  var owned = function (c) { return own(st.colWidths, c) || !S.doAutoResize; }, ownTotal = 0;
   for (c = 0; c < C; c++) {
     widths[c] = Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
-    total += widths[c];
+    if (owned(c)) ownTotal += widths[c]; else total += widths[c];
   }
-  if (S.doAutoResize && total < room) widths = widths.map(function (w) { return w * room / total; });
+  // Sized columns share out the width there is: widened to fill it, or narrowed down to a few letters.
+  var spare = room - ownTotal - total;
+  if (total > 0) widths = widths.map(function (w, c) { return owned(c) ? w : Math.max(Math.min(w, 30), w * (1 + spare / total)); });
   var width = function (c) { return widths[c]; };
   var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null';
   var label = function (text, x, y, w, h, centre) {

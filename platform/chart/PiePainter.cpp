@@ -16,7 +16,7 @@ int PieSeries(const ChartData& data, const ChartModel& model) {
 namespace {
 
 struct OutsideLabel {
-    double y, edgeX, edgeY, elbowX, elbowY;
+    double y, edgeX, edgeY, elbowX, elbowY, value;
     bool right;
     std::string text;
 };
@@ -28,11 +28,19 @@ void drawOutsideLabels(Canvas& canvas, std::vector<OutsideLabel> labels, double 
         std::vector<OutsideLabel*> side;
         for (OutsideLabel& l : labels)
             if (l.right == right) side.push_back(&l);
+        // When more labels than lines fit on a side, the largest slices keep theirs (every
+        // percentage is still in the slice's tip and the image map's title).
+        size_t fitting = static_cast<size_t>(std::max(0.0, (bottom - top) / line));
+        if (side.size() > fitting) {
+            std::stable_sort(side.begin(), side.end(), [](auto* a, auto* b) { return a->value > b->value; });
+            side.resize(fitting);
+        }
         std::stable_sort(side.begin(), side.end(), [](auto* a, auto* b) { return a->y < b->y; });
-        for (size_t i = 1; i < side.size(); ++i) side[i]->y = std::max(side[i]->y, side[i - 1]->y + line);
+        for (size_t i = 0; i < side.size(); ++i)
+            side[i]->y = std::max(side[i]->y, i == 0 ? top + line / 2 : side[i - 1]->y + line);
         double overflow = side.empty() ? 0 : side.back()->y - (bottom - line / 2);
         for (OutsideLabel* l : side) {
-            double y = std::max(top + line / 2, l->y - std::max(0.0, overflow));
+            double y = l->y - std::max(0.0, overflow);
             double end = l->elbowX + (right ? 6 : -6);
             canvas.color(fore, 0.6);
             cairo_move_to(canvas.cr(), l->edgeX, l->edgeY);
@@ -168,10 +176,10 @@ void PaintPieChart(const Frame& f) {
         } else {
             double ex = x + radius * std::cos(mid), ey = y + radius * std::sin(mid);
             double bx = x + radius * 1.12 * std::cos(mid), by = y + radius * 1.12 * std::sin(mid);
-            outside.push_back({by, ex, ey, bx, by, std::cos(mid) >= 0, percent});
+            outside.push_back({by, ex, ey, bx, by, s.value, std::cos(mid) >= 0, percent});
         }
     }
-    drawOutsideLabels(canvas, std::move(outside), f.top, f.bottom, f.foreColor());
+    drawOutsideLabels(canvas, std::move(outside), top, f.bottom, f.foreColor());
 }
 
 } // namespace pv::chart

@@ -42,10 +42,12 @@ void PaintTable(const Frame& f) {
             if (equal) widths[c] = widest;
             autoTotal += widths[c];
         }
+    // Sized columns share out the width there is: widened to fill it, or narrowed (texts then
+    // shortened) so that every column stays in view, down to a width that still shows a few letters.
     double spare = (f.right - f.left) - labelWidth - ownTotal - autoTotal;
-    if (autoSize && autoTotal > 0 && spare > 0)
+    if (autoSize && autoTotal > 0 && spare != 0)
         for (int c = 0; c < cols; ++c)
-            if (!styles.hasColWidth(c)) widths[c] *= 1 + spare / autoTotal;
+            if (!styles.hasColWidth(c)) widths[c] = std::max(std::min(widths[c], 30.0), widths[c] * (1 + spare / autoTotal));
     auto width = [&](int c) { return widths[c]; };
     auto height = [&](int r) { return std::max<double>(1, styles.getRowHeight(r)); };
 

@@ -433,8 +433,10 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
                 canvas.text(canvas.fit(label, vLabels), labelsLeft ? plot.left - 4 : plot.right + 4 + std::max(dx, 0.0), p.y,
                             labelsLeft ? 1 : 0, 0.5);
             } else if (labelMode == Turned) {
-                canvas.text(canvas.fit(label, turnedLength), p.x, labelsBottom ? plot.bottom + 3 + line * 0.35 : plot.top - 3,
-                            labelsBottom ? 1 : 0, 0.5, -M_PI / 4);
+                // A turned label runs down to the left (or up to the right) and stays inside the chart.
+                double room = (labelsBottom ? p.x - f.left : f.right - p.x) / M_SQRT1_2 - line;
+                canvas.text(canvas.fit(label, std::min(turnedLength, room)), p.x,
+                            labelsBottom ? plot.bottom + 3 + line * 0.35 : plot.top - 3, labelsBottom ? 1 : 0, 0.5, -M_PI / 4);
             } else {
                 std::vector<std::string> lines = labelMode == TwoLines ? wrapped[k] : std::vector<std::string>{label};
                 double y = labelsBottom ? plot.bottom + 3 : plot.top - 3 - line * static_cast<double>(lines.size() - 1);

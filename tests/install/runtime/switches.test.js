@@ -197,7 +197,10 @@ test('the table view sizes its columns to their text and fills the width', () =>
   const values = {};
   for (let i = 0; i < 8; i++) values['C' + i] = ['1234567890123'];
   const wide = doc(['r'], values);
-  assert.deepEqual(cols(draw(wide, 'TABLE', { more: '<COLWIDTH INDEX="1" VALUE="50"/>' })).slice(0, 3), [width('1234567890123') + 12, 50, width('1234567890123') + 12]);
+  // Too wide for the room, sized columns narrow so that all stay in view; a column's own width stays.
+  const narrowed = cols(draw(wide, 'TABLE', { more: '<COLWIDTH INDEX="1" VALUE="50"/>' }));
+  assert.equal(narrowed[1], 50);
+  assert.ok(Math.abs(narrowed.reduce((t, w) => t + w, 0) - 320) < 0.1, 'every column within the width');
   assert.deepEqual(cols(draw(wide, 'TABLE', { styles: 'doAutoResize="false"' })).slice(0, 2), [60, 60]);
-  assert.ok(texts(draw(wide, 'TABLE')).includes('1234567890123'), 'shown whole');
+  assert.ok(!texts(draw(wide, 'TABLE')).includes('1234567890123'), 'shortened to fit');
 });
