@@ -360,7 +360,8 @@ function formatValue(format, raw, label) {
 // steps more than asked for: the axis then ends at the first round value past the data.
 function niceTicks(low, high, count) {
   if (!(low <= high)) { low = 0; high = 1; }
-  if (high - low < 1e-12) {
+  // A range too narrow to tell its ends apart (one value) gets room around it.
+  if (high - low < 1e-9 * Math.max(1, Math.abs(high))) {
     var pad = Math.max(1, Math.abs(high) * 0.1);
     low -= pad; high += pad;
   }
@@ -567,8 +568,8 @@ function makeScale(axis, vals, pad, length, need) {
     }
     return { f: f, grid: grid, labels: labels };
   }
-  if (pad && lo <= hi) {
-    var p = Math.max(1e-9, (hi - lo) * 0.05);
+  if (pad && lo <= hi && hi - lo >= 1e-9 * Math.max(1, Math.abs(hi))) {
+    var p = (hi - lo) * 0.05;
     if (pad > 1 && lo >= 0 && lo - p < 0) p = lo;
     lo -= p; hi += p;
   }
@@ -604,6 +605,8 @@ function drawLegend(cv, fore, names, looks, title, top, right, bottom, maxWidth)
   cv.nodes = g.children;
   if (title) { cv.label(title, width - 6, x, y, 0, 0, fore, true); y += line; }
   for (var i = 0; i < shown; i++) {
+    // The last line that fits says how many entries had no room.
+    if (shown < names.length && i === shown - 1) { cv.text((names.length - i) + ' more', x + swatch + 6, y + line / 2, 0, 0.5, fore); break; }
     cv.rect(x, y + (line - swatch) / 2, swatch, swatch, looks[i].fill, looks[i]);
     cv.label(names[i], width - swatch - 12, x + swatch + 6, y + line / 2, 0, 0.5, fore);
     y += line;
@@ -640,6 +643,8 @@ function renderChart(model) {
       }), pie ? d.categoryTitle : d.seriesTitle, f.top, f.right, f.bottom, W * 0.35);
     }
     if (pie) paintPie(f); else paintXy(f, kind);
+    // A chart without values says so rather than showing bare axes.
+    if (!d.seriesNames.length || !d.categories.length) cv.text('No data', W / 2, H / 2, 0.5, 0.5, f.fore);
   }
   if (S.HasBorder) cv.rect(0.5, 0.5, W - 1, H - 1, 'none', { stroke: S.ForegroundColor });
   if (cv.defs) cv.nodes.splice(1, 0, cv.defs);
@@ -736,6 +741,11 @@ function paintXy(f, kind) {
     }
     grow(cat.side, lines ? line : gap + turned * slant + line * slant / 2 - line);
   } else if (rotated) every = Math.max(1, Math.ceil(line / band));
+  else if (scatter && cat.ticks.length > 1) {
+    // Number labels along x are thinned out until they no longer touch.
+    var widestX = Math.max.apply(null, cat.ticks.map(function (t) { return cv.textWidth(t[1]); }));
+    every = Math.max(1, Math.ceil((widestX + 8) / ((p.right - p.left) / (cat.ticks.length - 1))));
+  }
   if (p.right - p.left < 10 || p.bottom - p.top < 10) return;
   var hy = dy < 0 ? p.bottom : p.top, vx = dx > 0 ? p.left : p.right, grid = S.GridColor;
   var outer = { l: p.left - Math.max(0, -dx) - 4, r: p.right + Math.max(0, dx) + 4, t: p.top - Math.max(0, -dy) - 3,

@@ -13,7 +13,8 @@ constexpr int MaxSteps = 1000;
 
 void linear(Range range, int count, double& low, double& high, double& step) {
     if (range.empty()) range = {0, 1};
-    if (range.high - range.low < 1e-12) {
+    // A range too narrow to tell its ends apart (one value) gets room around it.
+    if (range.high - range.low < 1e-9 * std::max(1.0, std::fabs(range.high))) {
         double pad = std::max(1.0, std::fabs(range.high) * 0.1);
         range = {range.low - pad, range.high + pad};
     }
@@ -77,8 +78,8 @@ AxisScale AxisScale::For(const AxisStyle& axis, Range values, bool includeZero, 
         return scale;
     }
     if (includeZero) values.add(0);
-    if (pad && !values.empty()) {
-        double margin = std::max(1e-9, (values.high - values.low) * 0.05);
+    if (pad && !values.empty() && values.high - values.low >= 1e-9 * std::max(1.0, std::fabs(values.high))) {
+        double margin = (values.high - values.low) * 0.05;
         if (values.low >= 0 && values.low - margin < 0) margin = values.low;
         values = {values.low - margin, values.high + margin};
     }

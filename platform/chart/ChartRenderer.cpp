@@ -66,6 +66,12 @@ double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<s
         y += line;
     }
     for (size_t i = 0; i < shown; ++i) {
+        // The last line that fits says how many entries had no room.
+        if (shown < names.size() && i + 1 == shown) {
+            canvas.color(fore);
+            canvas.text(std::to_string(names.size() - i) + " more", x + swatch + 6, y + line / 2, 0, 0.5);
+            break;
+        }
         canvas.color(colors[i], alpha);
         canvas.rect(x, y + (line - swatch) / 2, swatch, swatch, true);
         if (alpha < 1) {
@@ -140,6 +146,11 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
             PaintPieChart(frame);
         else
             PaintXyChart(frame, chartClass.substr(0, chartClass.find(' ')));
+        // A chart without values says so rather than showing bare axes.
+        if (data.seriesCount() == 0 || data.categoryCount() == 0) {
+            canvas.color(FromColorText(styles.text("ForeColor")));
+            canvas.text("No data", width / 2.0, height / 2.0, 0.5, 0.5);
+        }
     }
 
     if (styles.boolean("HasBorder")) {

@@ -45,7 +45,10 @@ SeriesLook lookOf(ChartStyles& styles, int series, const std::string& kind, bool
     case 10: l.look = Look::Points; break;
     default: break;
     }
-    // A scatter plot has no categories for bars or areas to stand on.
+    // A scatter plot has no categories for bars or areas to stand on; with a curve style its
+    // points are joined by a smooth line in the order of their x values.
+    if (kind == "SCATTER" && l.look == Look::Points && styles.number("curveStyle") > 0 && own.number("shapeStyle") != 10)
+        l.look = Look::Line;
     if (kind == "SCATTER" && l.look == Look::Bar) l.look = Look::Points;
     if (kind == "SCATTER" && l.look == Look::Area) l.look = Look::Line;
     l.second = own.boolean("bSecondYAxis");
@@ -403,12 +406,26 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
     }
     // Category labels, or number labels along x for scatter plots.
     if (scatter) {
+        // Number labels along x are thinned out until they no longer touch.
+        int xEvery = 1;
+        if (showX) {
+            double widest = 0;
+            int labelled = 0;
+            for (const Tick& t : xScale.ticks())
+                if (t.labelled) {
+                    widest = std::max(widest, canvas.textWidth(categoryAxis.labelFormat()->FormatAxisLabel(AxisNumberText(t.value))));
+                    ++labelled;
+                }
+            double room = (plot.right - plot.left) / std::max(1, labelled - 1);
+            xEvery = std::max(1, static_cast<int>(std::ceil((widest + 8) / room)));
+        }
+        int xIndex = 0;
         for (const Tick& t : xScale.ticks()) {
             double xf = xFraction(t.value);
             if (!std::isfinite(xf)) continue;
             double px = plot.left + xf * (plot.right - plot.left);
             if (xGrid) gridLine({px, plot.bottom}, {px, plot.top}, !t.labelled);
-            if (showX && t.labelled) {
+            if (showX && t.labelled && xIndex++ % xEvery == 0) {
                 canvas.color(fore);
                 canvas.text(categoryAxis.labelFormat()->FormatAxisLabel(AxisNumberText(t.value)), px,
                             labelsBottom ? plot.bottom + 3 : plot.top - 3, 0.5, labelsBottom ? 0 : 1);
@@ -811,7 +828,7 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
                 cairo_set_line_width(cr, 1.0);
             }
         }
-        const bool pointsOnly = look.look == Look::Points;
+        const bool pointsOnly = look.look == Look::Points || scatter;
         int marker = pointsOnly && !markers ? 3 : markerStyleOf(styles, s);
         if ((markers || pointsOnly) && threeD) {
             cairo_new_path(cr);
