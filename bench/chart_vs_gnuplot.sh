@@ -3,27 +3,33 @@
 # PNG, for tables of 2 x 2, 20 x 5 and 200 x 10 values. Prints, per size, one chart per process,
 # 100 charts in one process (per chart), and plotvane's in-process drawing time.
 # usage: bench/chart_vs_gnuplot.sh [GENERATOR_DIR]   (default ../shared/bench)
-# Environment: CHARTS="2x2 20x5 200x10", BENCH_OUT=/tmp/plotvane-bench
+# Environment: CHARTS="2x2 20x5 200x10", BENCH_OUT=/tmp/plotvane-bench, PV_BUILD=build (the build
+# folder whose bin/ is measured; only build/ is made when missing), RUNS=5 (hyperfine's least
+# number of runs), STAT=median (or min, steadier on a machine others are loading)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GEN=${1:-../shared/bench}
 W=${BENCH_OUT:-/tmp/plotvane-bench}/charts
 CHARTS=${CHARTS:-"2x2 20x5 200x10"}
-PV=$PWD/build/bin/plotvane
+BUILD=${PV_BUILD:-build}
+PV=$(realpath -m "$BUILD/bin/plotvane")
 
 bash scripts/require-packages.sh gnuplot-nox hyperfine python3
-[ -x "$PV" ] && [ -x build/bin/chart_bench ] || bash scripts/setup.sh
+if ! [ -x "$PV" ] || ! [ -x "$BUILD/bin/chart_bench" ]; then
+  [ "$BUILD" = build ] || { echo "$BUILD/bin has no plotvane or chart_bench" >&2; exit 1; }
+  bash scripts/setup.sh
+fi
 mkdir -p "$W/out"
 
-median_ms() {  # median_ms NAME COMMAND  (hyperfine median in milliseconds)
-  hyperfine -N --style none --warmup 1 --min-runs 5 --export-json "$W/$1.json" "$2" >/dev/null 2>&1
-  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"] * 1000)' "$W/$1.json"
+median_ms() {  # median_ms NAME COMMAND  (hyperfine's $STAT, median by default, in milliseconds)
+  hyperfine -N --style none --warmup 1 --min-runs "${RUNS:-5}" --export-json "$W/$1.json" "$2" >/dev/null 2>&1
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0][sys.argv[2]] * 1000)' "$W/$1.json" "${STAT:-median}"
 }
 
-build/bin/chart_bench --benchmark_filter=DrawBarChartPng --benchmark_format=json >"$W/inprocess.json" 2>/dev/null
+"$BUILD/bin/chart_bench" --benchmark_filter=DrawBarChartPng --benchmark_format=json >"$W/inprocess.json" 2>/dev/null
 
-printf '| size | gnuplot 1/process ms | plotvane 1/process ms | gnuplot batch ms/chart | plotvane batch ms/chart | plotvane in-process ms | gnuplot 1/process / in-process | gnuplot batch / plotvane batch |\n'
-printf '|---|---|---|---|---|---|---|---|\n'
+printf '| size | gnuplot 1/process ms | plotvane 1/process ms | plotvane / gnuplot 1/process | gnuplot batch ms/chart | plotvane batch ms/chart | plotvane in-process ms | gnuplot 1/process / in-process | gnuplot batch per chart / in-process | gnuplot batch / plotvane batch |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|\n'
 for rc in $CHARTS; do
   r=${rc%x*}; c=${rc#*x}
   python3 "$GEN/gen_chart_data.py" "$r" "$c" "$W" >/dev/null
@@ -41,6 +47,6 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
   python3 - "$rc" "$g1" "$p1" "$gb" "$pb" "$ip" <<'PY'
 import sys
 rc, g1, p1, gb, pb, ip = sys.argv[1], *map(float, sys.argv[2:])
-print(f"| {rc} | {g1:.1f} | {p1:.1f} | {gb/100:.2f} | {pb/100:.2f} | {ip:.2f} | {g1/ip:.1f} | {gb/pb:.1f} |")
+print(f"| {rc} | {g1:.1f} | {p1:.1f} | {p1/g1:.2f} | {gb/100:.2f} | {pb/100:.2f} | {ip:.2f} | {g1/ip:.1f} | {gb/100/ip:.1f} | {gb/pb:.1f} |")
 PY
 done

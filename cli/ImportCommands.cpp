@@ -33,7 +33,7 @@ void AddSheetImport(CommandSet& commands, CLI::App* group) {
     CLI::App* sheet = commands.add(group, "sheet", "Print the content document of a range of a workbook sheet", [args] {
         std::string document;
         try {
-            std::unique_ptr<Workbook> book = OpenWorkbook(args->file);
+            std::unique_ptr<Workbook> book = LoadWorkbook(args->file);
             if (args->listSheets)
                 for (int i = 1; i <= book->worksheetCount(); ++i) document += book->worksheet(i).name() + "\n";
             else

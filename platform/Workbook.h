@@ -43,7 +43,14 @@ private:
 };
 
 // Throws DtcError: ErrFileNotFound, or ErrBadFileFormat for a file that is not a workbook or is
-// damaged (the description names the file and the problem).
+// damaged (the description names the file and the problem). The readers (FreeXL, libzip, pugixml
+// and what those bring, OpenSSL's libcrypto among them) live in a library of their own,
+// "libPlotvaneWorkbook.so" beside this one, which programs that read workbooks link.
 std::unique_ptr<Workbook> OpenWorkbook(const std::string& path);
+
+// OpenWorkbook through the reader library, loaded at the first call, so that programs which may
+// read a workbook do not load the readers' libraries each time they start. Also a DtcError when
+// the reader library cannot be loaded.
+std::unique_ptr<Workbook> LoadWorkbook(const std::string& path);
 
 } // namespace pv

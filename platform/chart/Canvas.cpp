@@ -3,6 +3,7 @@
 #include "engine/MiscModule.h"
 #include "engine/DtcError.h"
 #include "platform/chart/Cp1252.h"
+#include "platform/chart/FontFaces.h"
 
 namespace pv::chart {
 
@@ -26,9 +27,13 @@ Canvas::Canvas(cairo_t* cr, const std::string& fontName, double fontPixels, bool
 void Canvas::color(const Rgb& c, double alpha) const { cairo_set_source_rgba(cr_, c.r, c.g, c.b, alpha); }
 
 void Canvas::font(double scale, bool bold) const {
-    cairo_select_font_face(cr_, fontName_.c_str(), italic_ ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           bold || bold_ ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, fontPixels_ * scale);
+    double pixels = fontPixels_ * scale;
+    if (cairo_font_face_t* face = InstalledFontFace(fontName_, bold || bold_, italic_, pixels))
+        cairo_set_font_face(cr_, face);
+    else
+        cairo_select_font_face(cr_, fontName_.c_str(), italic_ ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                               bold || bold_ ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr_, pixels);
 }
 
 double Canvas::textWidth(std::string_view text) const {

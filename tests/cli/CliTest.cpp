@@ -149,6 +149,32 @@ TEST_F(Cli, ChartDrawWritesImagesAndTheMap) {
     EXPECT_EQ(pvtest::ListFolder(work.file("many")), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
+// The style document chooses the class and the look; --class still overrides its class.
+TEST_F(Cli, ChartDrawTakesAStyleDocument) {
+    pvtest::WriteFile(work.file("a.xml"), "<XML><ROWS>R<ROW>A</><ROW>B</></><COLS>C<COL>1</><COL>2</></>"
+                                          "<DATA>D<VALUE>2</><VALUE>4</><VALUE>5</><VALUE>10</></></>");
+    pvtest::WriteFile(work.file("pie.xml"), "<XML>\r\n<CHART CLASS=\"PIE CHART\"/>\r\n<STYLES PieType=\"1\"/>\r\n</>\r\n");
+    auto shapes = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"chart", "draw", work.file("a.xml"), "--style", work.file("pie.xml"),
+                                         "-o", work.file("out.png"), "--map-href", "d.html"};
+        args.insert(args.end(), more.begin(), more.end());
+        RunResult r = plotvane(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::set<std::string> kinds;
+        for (size_t at = r.out.find("SHAPE=\""); at != std::string::npos; at = r.out.find("SHAPE=\"", at + 1))
+            kinds.insert(r.out.substr(at + 7, 4));
+        return kinds;
+    };
+    EXPECT_EQ(shapes({}), std::set<std::string>{"POLY"});  // slices
+    EXPECT_EQ(shapes({"--class", "bar chart"}), std::set<std::string>{"RECT"});
+
+    std::filesystem::remove(work.file("out.png"));
+    RunResult r = plotvane({"chart", "draw", work.file("a.xml"), "--style", work.file("none.xml"), "-o", work.file("out.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("none.xml"), std::string::npos) << r.err;
+    EXPECT_FALSE(pv::MiscModule::FileExists(work.file("out.png")));
+}
+
 TEST_F(Cli, ChartDrawRefusesBadInputAndWritesNothing) {
     pvtest::WriteFile(work.file("good.xml"), "<xml><cols/><rows/><data/></>");
     pvtest::WriteFile(work.file("bad.xml"), "<xml><rows><row>A</></xml>");
@@ -315,6 +341,9 @@ TEST_F(Cli, AnInstalledTreeRunsWithoutASetting) {
     EXPECT_NE(text.find("class=\"pv-chart\""), std::string::npos) << text;
     EXPECT_EQ(text.find("NO TEMPLATE FILE"), std::string::npos) << text;
     EXPECT_EQ(installed({"page", "render", html}).status, 0);
+    // The workbook readers, loaded on demand, lie beside the library too.
+    r = installed({"import", "sheet", std::string(PV_TEST_DIR) + "/content/workbooks/sample.xlsx", "--list-sheets"});
+    EXPECT_EQ(r.out, "Sales\nEmpty\nSquares\nThird & last\n") << r.err;
 
     // The wizard finds the run-time and the sample pages installed beside it.
     if (std::filesystem::exists(prefix.file("bin/PVW3D"))) {
