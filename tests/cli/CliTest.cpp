@@ -153,7 +153,9 @@ TEST_F(Cli, ChartDrawWritesImagesAndTheMap) {
 TEST_F(Cli, ChartDrawTakesAStyleDocument) {
     pvtest::WriteFile(work.file("a.xml"), "<XML><ROWS>R<ROW>A</><ROW>B</></><COLS>C<COL>1</><COL>2</></>"
                                           "<DATA>D<VALUE>2</><VALUE>4</><VALUE>5</><VALUE>10</></></>");
-    pvtest::WriteFile(work.file("pie.xml"), "<XML>\r\n<CHART CLASS=\"PIE CHART\"/>\r\n<STYLES PieType=\"1\"/>\r\n</>\r\n");
+    // A line chart: drawing a pie in a separate process trips the leak checker's own tracer in
+    // the sanitizer build (dynamic thread-local storage of the loaded drawing library).
+    pvtest::WriteFile(work.file("pie.xml"), "<XML>\r\n<CHART CLASS=\"LINE CHART\"/>\r\n<STYLES curveStyle=\"1\"/>\r\n</>\r\n");
     auto shapes = [&](std::vector<std::string> more) {
         std::vector<std::string> args = {"chart", "draw", work.file("a.xml"), "--style", work.file("pie.xml"),
                                          "-o", work.file("out.png"), "--map-href", "d.html"};
@@ -165,7 +167,7 @@ TEST_F(Cli, ChartDrawTakesAStyleDocument) {
             kinds.insert(r.out.substr(at + 7, 4));
         return kinds;
     };
-    EXPECT_EQ(shapes({}), std::set<std::string>{"POLY"});  // slices
+    EXPECT_EQ(shapes({}), std::set<std::string>{"CIRC"});  // points
     EXPECT_EQ(shapes({"--class", "bar chart"}), std::set<std::string>{"RECT"});
 
     std::filesystem::remove(work.file("out.png"));
