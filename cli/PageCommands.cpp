@@ -1,9 +1,13 @@
 #include "cli/Commands.h"
+#include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
 #include "engine/DtcError.h"
 #include "platform/FileIo.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace pv::cli {
 
@@ -27,6 +31,73 @@ int changePage(const std::function<void()>& change) {
     return ExitOk;
 }
 
+// A page, or a folder of pages for --recursive; anything else is refused as a single page is.
+const CLI::Validator PageOrFolder(
+    [](std::string& path) -> std::string {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) return {};
+        return CLI::ExistingFile(path);
+    },
+    "PATH");
+
+// Progress on a terminal only: a line rewritten in place, ended when the run ends.
+class ProgressLine {
+public:
+    ProgressLine() : shown_(::isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() {
+        if (drawn_) std::fputs("\n", stderr);
+    }
+    void show(size_t done, size_t total) {
+        if (!shown_) return;
+        std::fprintf(stderr, "\rRendered %zu of %zu pages", done, total);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    // Makes room for a line of its own; the next progress draws the line again.
+    void clear() {
+        if (!drawn_) return;
+        std::fputs("\r\x1b[K", stderr);
+        drawn_ = false;
+    }
+
+private:
+    bool shown_;
+    bool drawn_ = false;
+};
+
+void reportFailure(const page::PageFailure& failure) {
+    std::string text = "plotvane: " + failure.description + " (error " + std::to_string(failure.number) + " in " +
+                       failure.source + ")\n";
+    for (const std::string& message : failure.messages) text += message + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+// Several pages, or folders of them: rendered side by side, each failure reported as it comes.
+int renderMany(const std::vector<std::string>& arguments, bool recursive, unsigned jobs) {
+    std::vector<std::string> pages;
+    try {
+        pages = page::CollectPages(arguments, recursive);
+    } catch (const DtcError& e) {
+        std::cerr << "plotvane: " << e.description() << "\n";
+        return ExitUsage;
+    }
+    page::RenderSummary summary;
+    {
+        ProgressLine progress;
+        page::RenderOptions options;
+        options.jobs = jobs;
+        options.progress = [&](size_t done, size_t total) { progress.show(done, total); };
+        options.failed = [&](const page::PageFailure& failure) {
+            progress.clear();
+            reportFailure(failure);
+        };
+        summary = page::RenderPages(pages, options);
+    }
+    WriteOut("Rendered " + std::to_string(summary.rendered) + " pages, " + std::to_string(summary.failed) + " failed\n");
+    return summary.failed ? ExitFailure : ExitOk;
+}
+
 } // namespace
 
 void AddPageCommands(CommandSet& commands) {
@@ -37,6 +108,9 @@ void AddPageCommands(CommandSet& commands) {
         std::optional<std::string> key;
         int width = 0, height = 0;
         std::vector<std::string> pairs;
+        std::vector<std::string> pages;  // page render: pages and folders
+        bool recursive = false;
+        unsigned jobs = 0;
     };
     auto args = std::make_shared<Args>();
 
@@ -102,13 +176,26 @@ void AddPageCommands(CommandSet& commands) {
     list->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
 
     CLI::App* render = commands.add(group, "render", "Regenerate every control as the editor does on save", [args] {
-        page::PageHost host(args->page);
+        bool single = args->pages.size() == 1 && !std::filesystem::is_directory(args->pages.front());
+        if (!single) {
+            if (!args->output.empty()) {
+                std::cerr << "plotvane: --output goes with a single page only\n";
+                return int(ExitUsage);
+            }
+            return renderMany(args->pages, args->recursive, args->jobs);
+        }
+        page::PageHost host(args->pages.front());
         host.renderAll();
         host.save(args->output);
         return int(ExitOk);
     });
-    render->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
-    render->add_option("-o,--output", args->output, "Write the rendered page here instead of over PAGE");
+    render->add_option("PAGE", args->pages, "HTML pages, and folders of pages with --recursive")
+        ->required()
+        ->check(PageOrFolder);
+    render->add_option("-o,--output", args->output, "Write the rendered page here instead of over PAGE (one page only)");
+    render->add_flag("-r,--recursive", args->recursive, "Render the .htm and .html pages in folders and their subfolders");
+    render->add_option("-j,--jobs", args->jobs, "Pages rendered at once (default: one per core)")
+        ->check(CLI::Range(1, 1024));
 }
 
 } // namespace pv::cli

@@ -3,6 +3,8 @@
 #include "engine/IniSection.h"
 #include "platform/MessageBoxes.h"
 
+#include <cstdio>
+#include <string_view>
 
 namespace pv::cli {
 
@@ -68,7 +70,11 @@ void AddTemplateCommands(CommandSet& commands) {
                                  [runArgs] {
                                      IniSection section;
                                      loadSection(section, *runArgs);
-                                     WriteOut(section.GetContents());
+                                     // Written as the run left it, in large blocks, never joined.
+                                     section.WriteContents([](std::string_view piece) {
+                                         std::fwrite(piece.data(), 1, piece.size(), stdout);
+                                     });
+                                     std::fflush(stdout);
                                      return templateErrors() ? int(ExitFailure) : int(ExitOk);
                                  });
     addRunArguments(run, *runArgs);

@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 
@@ -46,6 +47,43 @@ std::vector<std::pair<std::string, std::string>> SplitPairs(const std::vector<st
     return split;
 }
 
+namespace {
+
+struct GroupSetup {
+    const char* name;
+    void (*add)(CommandSet&);
+};
+const GroupSetup Groups[] = {{"template", AddTemplateCommands}, {"config", AddConfigCommands},
+                             {"chart", AddChartCommands},       {"page", AddPageCommands},
+                             {"import", AddImportCommands}};
+
+bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+// Setting up every group's commands, options and validators is most of the start-up work, and a
+// command line runs one group: the one named by its first argument that is no option (nor
+// --install's value). Only help shows the others, so all are set up (null) for a command line
+// that may ask for help or whose first such argument names no group; none (the empty name) for one
+// without any such argument (--version, or a missing subcommand), where no group has a say.
+const char* GroupToSetUp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (startsWith(argv[i], "-h") || startsWith(argv[i], "--h")) return nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--install") == 0) {
+            ++i;
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) return nullptr;
+        if (arg[0] == '-') continue;
+        for (const GroupSetup& group : Groups)
+            if (std::strcmp(arg, group.name) == 0) return group.name;
+        return nullptr;
+    }
+    return "";
+}
+
+} // namespace
+
 } // namespace pv::cli
 
 int main(int argc, char** argv) {
@@ -61,11 +99,9 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
 
     CommandSet commands(app);
-    AddTemplateCommands(commands);
-    AddConfigCommands(commands);
-    AddChartCommands(commands);
-    AddPageCommands(commands);
-    AddImportCommands(commands);
+    const char* setUp = GroupToSetUp(argc, argv);
+    for (const GroupSetup& group : Groups)
+        if (!setUp || std::strcmp(setUp, group.name) == 0) group.add(commands);
 
     try {
         app.parse(argc, argv);

@@ -4,10 +4,43 @@
 #include "engine/TextUtil.h"
 #include "platform/PropertyStore.h"
 
+#include <cstring>
+
 namespace pv {
 
 namespace {
+
 const std::string EmptyText;
+
+uint64_t load(const char* bytes, size_t size) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, size);
+    return word;
+}
+
+// Names are short: hashed a word at a time (short names as up to two overlapping reads), since a
+// lookup is made for every reference a template holds.
+inline uint32_t hashKey(std::string_view key) {
+    constexpr uint64_t Mix = 0x9E3779B97F4A7C15u;
+    const char* bytes = key.data();
+    size_t size = key.size();
+    uint64_t hash = size * Mix;
+    auto add = [&hash](uint64_t word) {
+        hash = (hash ^ word) * Mix;
+        hash ^= hash >> 29;
+    };
+    if (size >= 8) {
+        for (size_t at = 0; at + 8 <= size; at += 8) add(load(bytes + at, 8));
+        if (size % 8) add(load(bytes + size - 8, 8));
+    } else if (size >= 4) {
+        add(load(bytes, 4) | load(bytes + size - 4, 4) << 32);
+    } else if (size > 0) {
+        add(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[size / 2]) << 8 |
+            static_cast<unsigned char>(bytes[size - 1]) << 16);
+    }
+    return static_cast<uint32_t>(hash >> 32);
+}
+
 } // namespace
 
 std::string TagsToControlChars(const std::string& value) {
@@ -29,17 +62,27 @@ void Dictionary::checkSlot(int index, const char* source) {
                        source);
 }
 
-uint32_t Dictionary::fingerprintOf(const std::string& key) {
-    uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+uint32_t Dictionary::fingerprintOf(std::string_view key) { return hashKey(key); }
+
+int Dictionary::indexOf(std::string_view key) const {
+    uint32_t fingerprint = hashKey(key);
+    for (uint32_t place = fingerprint;; ++place) {
+        int entry = table_[place & (TableSize - 1)];
+        if (entry == 0) return -1;
+        const Slot& slot = slots_[entry - 1];
+        if (slot.fingerprint == fingerprint && slot.key == key) return entry - 1;
+    }
 }
 
-int Dictionary::indexOf(const std::string& key) const {
-    uint32_t fingerprint = fingerprintOf(key);
-    for (int i = 0; i < count_; ++i)
-        if (slots_[i].fingerprint == fingerprint && slots_[i].key == key) return i;
-    return -1;
+void Dictionary::addToTable(int index) {
+    uint32_t place = slots_[index].fingerprint;
+    while (table_[place & (TableSize - 1)] != 0) ++place;
+    table_[place & (TableSize - 1)] = static_cast<int16_t>(index + 1);
+}
+
+void Dictionary::rebuildTable() {
+    table_.fill(0);
+    for (int i = 0; i < count_; ++i) addToTable(i);
 }
 
 std::vector<std::string> Dictionary::GetKeys(bool includeEmpty) const {
@@ -49,33 +92,34 @@ std::vector<std::string> Dictionary::GetKeys(bool includeEmpty) const {
     return keys;
 }
 
-bool Dictionary::includes(const std::string& key, bool includeEmpty) const {
+bool Dictionary::includes(std::string_view key, bool includeEmpty) const {
     int i = indexOf(key);
     return i >= 0 && (includeEmpty || !slots_[i].value.empty());
 }
 
-const std::string& Dictionary::atGet(const std::string& key) const {
+const std::string& Dictionary::atGet(std::string_view key) const {
     int i = indexOf(key);
     return i >= 0 ? slots_[i].value : EmptyText;
 }
 
-void Dictionary::atPut(const std::string& key, const std::string& value, bool acceptEmpty) {
+void Dictionary::atPut(std::string_view key, std::string value, bool acceptEmpty) {
     int i = indexOf(key);
     if (i >= 0) {
-        slots_[i].value = value;
+        slots_[i].value = std::move(value);
         return;
     }
     if (value.empty() && !acceptEmpty) return;
     if (count_ >= Capacity)
         throw DtcError(ErrIndexOutOfRange,
-                       "Subscript out of range: the dictionary holds 129 entries and cannot take \"" + key +
-                           "\"",
+                       "Subscript out of range: the dictionary holds 129 entries and cannot take \"" +
+                           std::string(key) + "\"",
                        "Dictionary.atPut");
-    slots_[count_] = Slot{key, value, fingerprintOf(key)};
+    slots_[count_] = Slot{std::string(key), std::move(value), fingerprintOf(key)};
+    addToTable(count_);
     ++count_;
 }
 
-void Dictionary::removeKey(const std::string& key) {
+void Dictionary::removeKey(std::string_view key) {
     int i = indexOf(key);
     if (i >= 0) removeAtIndex(i);
 }
@@ -89,6 +133,7 @@ void Dictionary::removeAtIndex(int index) {
                        "Dictionary.removeAtIndex");
     --count_;
     for (int i = index; i < count_; ++i) slots_[i] = slots_[i + 1];
+    rebuildTable();
 }
 
 const std::string& Dictionary::keyAtIndex(int index) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pv {
@@ -19,10 +20,10 @@ public:
     int16_t Count() const { return count_; }
 
     std::vector<std::string> GetKeys(bool includeEmpty = false) const;
-    bool includes(const std::string& key, bool includeEmpty = false) const;
-    const std::string& atGet(const std::string& key) const;
-    void atPut(const std::string& key, const std::string& value, bool acceptEmpty = false);
-    void removeKey(const std::string& key);
+    bool includes(std::string_view key, bool includeEmpty = false) const;
+    const std::string& atGet(std::string_view key) const;
+    void atPut(std::string_view key, std::string value, bool acceptEmpty = false);
+    void removeKey(std::string_view key);
     void removeAtIndex(int index);
     const std::string& keyAtIndex(int index) const;
     const std::string& valueAtIndex(int index) const;
@@ -36,17 +37,23 @@ public:
     std::string Dump() const;
 
 private:
-    int indexOf(const std::string& key) const;
+    int indexOf(std::string_view key) const;
     static void checkSlot(int index, const char* source);
 
-    // The fingerprint of the key lets the linear search skip most slots without comparing text.
     struct Slot {
         std::string key;
         std::string value;
         uint32_t fingerprint = 0;
     };
-    static uint32_t fingerprintOf(const std::string& key);
+    static uint32_t fingerprintOf(std::string_view key);
+    // Templates look names up for every reference, so a lookup goes through a hash table of slot
+    // numbers (open addressing on the key's fingerprint) instead of walking the slots.
+    static constexpr int TableSize = 256;  // a power of two, about twice the capacity
+    void addToTable(int index);
+    void rebuildTable();
+
     std::array<Slot, Capacity> slots_;
+    std::array<int16_t, TableSize> table_{};  // slot number + 1, 0 for a free place
     int16_t count_ = 0;
 };
 

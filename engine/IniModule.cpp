@@ -1,6 +1,7 @@
 #include "engine/IniModule.h"
 
 #include "engine/MiscModule.h"
+#include "engine/TemplateFileCache.h"
 #include "engine/TemplateFile.h"
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
@@ -10,6 +11,7 @@
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <optional>
 
 namespace pv::IniModule {
 
@@ -65,11 +67,15 @@ std::vector<std::string> TemplateFolders() {
 }
 
 std::string LocateTemplate(const std::string& fileName) {
-    for (const std::string& folder : TemplateFolders()) {
-        std::string found = ResolvePathNoCase(NativePath(folder + fileName));
-        if (!found.empty() && MiscModule::FileExists(found)) return found;
-    }
-    return {};
+    auto search = [&fileName]() -> std::string {
+        for (const std::string& folder : TemplateFolders()) {
+            std::string found = ResolvePathNoCase(NativePath(folder + fileName));
+            if (!found.empty() && MiscModule::FileExists(found)) return found;
+        }
+        return {};
+    };
+    if (TemplateFileCache* cache = TemplateFileCache::active()) return cache->located(fileName, search);
+    return search();
 }
 
 std::string LocateRuntimeFolder() {
@@ -105,6 +111,39 @@ template <class Take> void forEachSectionLine(std::string_view bytes, const std:
     });
 }
 
+// The section's lines, each ending in CR LF.
+std::string copySection(std::string_view bytes, const std::string& sectionName) {
+    // Measured first so that the text is built in one allocation of exactly its size.
+    size_t size = 0;
+    forEachSectionLine(bytes, sectionName, [&](std::string_view line) { size += line.size() + 2; });
+    std::string out;
+    out.reserve(size);
+    forEachSectionLine(bytes, sectionName, [&](std::string_view line) {
+        out.append(line);
+        out += CrLf;
+    });
+    return out;
+}
+
+// The stretch of the file that reads exactly as copySection's text: the section's lines follow
+// one another with nothing left out between them (comments, other sections) and each ends in
+// CR LF. Nothing when there is no such stretch.
+std::optional<std::string_view> sectionStretch(std::string_view bytes, const std::string& sectionName) {
+    const char* start = nullptr;
+    const char* end = nullptr;
+    bool whole = true;
+    forEachSectionLine(bytes, sectionName, [&](std::string_view line) {
+        if (!start) start = end = line.data();
+        const char* after = line.data() + line.size();
+        whole = whole && line.data() == end && bytes.data() + bytes.size() - after >= 2 && after[0] == '\r' &&
+                after[1] == '\n';
+        end = after + 2;
+    });
+    if (!whole) return std::nullopt;
+    if (!start) return std::string_view();
+    return std::string_view(start, static_cast<size_t>(end - start));
+}
+
 } // namespace
 
 std::string MissingTemplateComment(const std::string& fileName) {
@@ -117,21 +156,22 @@ std::string MissingTemplateComment(const std::string& fileName) {
     return "<!-- ERROR: NO TEMPLATE FILE " + name + "-->" + CrLf;
 }
 
-std::string ReadSection(const std::string& fileName, const std::string& sectionName) {
+SharedText ReadSectionText(const std::string& fileName, const std::string& sectionName) {
     std::string path = LocateTemplate(fileName);
-    if (path.empty()) return MissingTemplateComment(fileName);
-    std::string bytes = ReadFileOrThrow(path, "IniModule.ReadSection", MaxTemplateFileSize);
+    if (path.empty()) return SharedText::Own(MissingTemplateComment(fileName));
+    auto sectionOf = [&sectionName](const std::string& bytes) { return copySection(bytes, sectionName); };
+    if (TemplateFileCache* cache = TemplateFileCache::active())
+        if (auto text = cache->text(path, sectionName, sectionOf)) return {text, *text};
+    auto bytes = std::make_shared<const LargeText>(ReadLargeFileOrThrow(path, "IniModule.ReadSection", MaxTemplateFileSize));
+    // Used where it lies when it is most of the file; a small section of a large file is copied
+    // out, so that the file's bytes need not stay.
+    std::optional<std::string_view> stretch = sectionStretch(bytes->view(), sectionName);
+    if (stretch && stretch->size() >= bytes->size() / 2) return {std::move(bytes), *stretch};
+    return SharedText::Own(copySection(bytes->view(), sectionName));
+}
 
-    // Measured first so that the text is built in one allocation of exactly its size.
-    size_t size = 0;
-    forEachSectionLine(bytes, sectionName, [&](std::string_view line) { size += line.size() + 2; });
-    std::string out;
-    out.reserve(size);
-    forEachSectionLine(bytes, sectionName, [&](std::string_view line) {
-        out.append(line);
-        out += CrLf;
-    });
-    return out;
+std::string ReadSection(const std::string& fileName, const std::string& sectionName) {
+    return std::string(ReadSectionText(fileName, sectionName).text);
 }
 
 std::string ListSections(const std::string& fileName, const std::string& prefix) {

@@ -3,6 +3,8 @@
 // application "PlotvaneDTC"; template files are found in the installation's "DTC" folder, beside
 // the library, or by their own name.
 
+#include "engine/SharedText.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -41,6 +43,8 @@ std::string LocateTemplate(const std::string& fileName);
 // The text a template file that cannot be found gives in place of a section.
 std::string MissingTemplateComment(const std::string& fileName);
 std::string ReadSection(const std::string& fileName, const std::string& sectionName);
+// The same text, shared: often a stretch of the file's bytes, used where it lies.
+SharedText ReadSectionText(const std::string& fileName, const std::string& sectionName);
 std::string ListSections(const std::string& fileName, const std::string& prefix);
 void ReplaceSection(const std::string& fileName, const std::string& sectionName, const std::string& newBody);
 

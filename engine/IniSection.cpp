@@ -20,7 +20,7 @@ void reportTemplateError(const std::string& context, const std::string& descript
 
 } // namespace
 
-IniSection::IniSection() : source_(std::make_shared<const std::string>()), variables_(NewDictionary()) {}
+IniSection::IniSection() : source_(SharedText::Own({})), variables_(NewDictionary()) {}
 
 void IniSection::Read(const std::string& fileName, const std::string& sectionName) {
     Discard();
@@ -29,22 +29,39 @@ void IniSection::Read(const std::string& fileName, const std::string& sectionNam
 }
 
 void IniSection::Discard() {
-    source_ = std::make_shared<const std::string>();
+    source_ = SharedText::Own({});
+    output_.clear();
     contents_.clear();
 }
 
 const std::string& IniSection::GetContents() {
-    if (contents_.empty()) process();
+    if (!generated()) process();
+    if (!output_.empty()) {
+        size_t size = 0;
+        for (const LargeText& block : output_) size += block.size();
+        contents_.reserve(size);
+        for (LargeText& block : output_) {
+            contents_.append(block.view());
+            block = LargeText();  // given back at once: the joined copy needs as much again
+        }
+        output_.clear();
+    }
     return contents_;
+}
+
+void IniSection::WriteContents(const std::function<void(std::string_view piece)>& write) {
+    if (!generated()) process();
+    if (!contents_.empty()) write(contents_);
+    for (const LargeText& block : output_) write(block.view());
 }
 
 void IniSection::SetContents(const std::string& text) {
     Discard();
-    source_ = std::make_shared<const std::string>(text);
+    source_ = SharedText::Own(text);
 }
 
 DictionaryRef IniSection::GetVariables() {
-    if (contents_.empty()) process();
+    if (!generated()) process();
     return variables_;
 }
 
@@ -60,10 +77,10 @@ bool IniSection::isAbsent(const std::string& reference) { return absent(referenc
 void IniSection::Define(const std::string& name, const std::string& value) { variables_->atPut(name, value, false); }
 
 void IniSection::process() {
-    ProcessingScope scope(source_->size());
+    ProcessingScope scope(source_.text.size());
     SectionRun run(*this, source_);
     try {
-        contents_ = run.execute();
+        output_ = run.execute();
         return;
     } catch (const DtcError& e) {
         if (IsTemplateLimit(e) && !scope.outermost()) throw;
@@ -73,6 +90,7 @@ void IniSection::process() {
     } catch (const std::exception& e) {
         reportTemplateError(run.context(), e.what());
     }
+    output_.clear();
     contents_.clear();
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 // The template processor: the text of one template section with a set of variables. Processing
 // runs the section's directives line by line and yields the generated text; it happens lazily,
-// once, at the first GetContents or GetVariables after Read, SetContents or Discard.
+// once, at the first GetContents, WriteContents or GetVariables after Read, SetContents or Discard.
 
 #include "engine/Dictionary.h"
+#include "engine/SharedText.h"
+#include "engine/TextUtil.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pv {
 
+class ExpansionScope;
 class SectionRun;
 
 class IniSection {
@@ -23,6 +28,10 @@ public:
     void Read(const std::string& fileName, const std::string& sectionName);
     void Discard();
     const std::string& GetContents();
+    // The same text as GetContents, handed to `write` in pieces in order, without joining them
+    // first (a program that writes a large output straight on). Nothing is written when the run
+    // fails, as GetContents then gives the empty text.
+    void WriteContents(const std::function<void(std::string_view piece)>& write);
     void SetContents(const std::string& text);
     // The section's own variables (not a copy), after processing.
     DictionaryRef GetVariables();
@@ -38,17 +47,21 @@ private:
     friend class SectionRun;
 
     void process();
+    // Whether the text has been generated; an empty output counts as not yet generated.
+    bool generated() const { return !output_.empty() || !contents_.empty(); }
 
     // Substitution (IniSectionExpand.cpp).
     std::string expand(std::string_view text);
-    std::string substitutionPass(std::string_view text, bool& replaced);
+    bool substitutionPass(std::string_view text, std::string& out, ExpansionScope& scope);
+    void appendLookup(std::string& out, std::string_view reference);
     std::string lookup(std::string_view reference);
     std::string call(std::string_view text);
     std::string findValue(std::string_view reference);
     bool absent(std::string_view reference);
 
-    std::shared_ptr<const std::string> source_;  // shared with the run's buffer, never copied
-    std::string contents_;
+    SharedText source_;  // shared with the run's buffer, never copied
+    std::vector<LargeText> output_;  // the generated text as the run left it
+    std::string contents_;           // the same joined, once GetContents asks for it
     DictionaryRef variables_;
     std::string fileName_ = "APPLET.DAT";
 };

@@ -66,28 +66,34 @@ std::string IniSection::expand(std::string_view text) {
     // Without "(" there is neither a reference nor an escape.
     if (text.find('(') == std::string_view::npos) return std::string(text);
     ExpansionScope scope;
-    std::string current(text);
+    std::string current, next;
+    std::string_view view = text;
     for (;;) {
-        bool replaced = false;
-        std::string next = substitutionPass(current, replaced);
-        if (!replaced) break;
-        ExpansionScope::chargePass(next.size());
-        if (next == current) break;
-        current = std::move(next);
+        next.clear();
+        if (!substitutionPass(view, next, scope)) break;
+        scope.chargePass(next.size());
+        if (next == view) break;
+        current.swap(next);
+        view = current;
+        // A pass replaces nothing where no "(" stands, so the one that would tell is left out.
+        if (view.find('(') == std::string_view::npos) break;
     }
+    if (view.data() != current.data()) current.assign(view);
     return resolveEscapes(std::move(current));
 }
 
-std::string IniSection::substitutionPass(std::string_view text, bool& replaced) {
-    std::string out;
+// Appends the text with its references replaced to `out`; says whether any was. An escape is
+// copied unchanged. What `out` holds when nothing was replaced does not matter.
+bool IniSection::substitutionPass(std::string_view text, std::string& out, ExpansionScope& scope) {
+    bool replaced = false;
     size_t pos = 0;
     for (;;) {
         size_t place = findReference(text, pos);
         if (place == std::string_view::npos) {
-            if (pos == 0) return std::string(text);
-            out.append(text.substr(pos));
-            return out;
+            if (replaced) out.append(text.substr(pos));
+            return replaced;
         }
+        if (!replaced) out.reserve(text.size() + text.size() / 2);
         if (place > pos && text[place - 1] == '\\') --place;
         out.append(text.substr(pos, place - pos));
         if (text[place] == '\\') {  // an escape is copied unchanged
@@ -114,17 +120,34 @@ std::string IniSection::substitutionPass(std::string_view text, bool& replaced) 
                     out += '"';
                 }
             } else {
-                out += lookup(reference);
+                appendLookup(out, reference);
             }
         }
         replaced = true;
         pos = close + 1;
-        ExpansionScope::chargeReference(out.size());
+        scope.chargeReference(out.size());
     }
 }
 
+// lookup(reference) appended to `out`; a plain name (no reference inside, no encoding, no
+// bracket) is copied straight from the variables.
+void IniSection::appendLookup(std::string& out, std::string_view reference) {
+    if (!reference.empty() && (reference[0] == '\\' || reference[0] == '[')) {
+        out += lookup(reference);
+        return;
+    }
+    if (reference.find('(') != std::string_view::npos) {
+        out += findValue(expand(reference));
+        return;
+    }
+    out += variables_->atGet(reference);
+}
+
 std::string IniSection::lookup(std::string_view reference) {
-    if (reference.empty() || reference[0] != '\\') return findValue(expand(reference));
+    if (reference.empty() || reference[0] != '\\') {
+        if (reference.find('(') == std::string_view::npos) return findValue(reference);
+        return findValue(expand(reference));
+    }
 
     if (reference.find(',') == std::string_view::npos)
         return UrlEncode(findValue(dropFirst(expand(reference))));
@@ -146,7 +169,7 @@ std::string IniSection::lookup(std::string_view reference) {
 }
 
 std::string IniSection::findValue(std::string_view reference) {
-    if (reference.empty() || reference[0] != '[') return variables_->atGet(std::string(reference));
+    if (reference.empty() || reference[0] != '[') return variables_->atGet(reference);
 
     std::string_view inside = reference.size() >= 2 ? reference.substr(1, reference.size() - 2) : std::string_view();
     std::string fileName = fileName_;
@@ -161,30 +184,32 @@ std::string IniSection::findValue(std::string_view reference) {
 
 bool IniSection::absent(std::string_view reference) {
     if (!reference.empty() && reference[0] == '[') return findValue(reference).empty();
-    return !variables_->includes(std::string(reference));
+    return !variables_->includes(reference);
 }
 
 std::string IniSection::call(std::string_view text) {
     ExpansionScope scope;
-    std::string expanded = expand(text);
-    size_t space = expanded.find(' ');
-    std::string_view whole(expanded);
-    std::string name(TrimSpaces(whole.substr(0, space)));
-    std::string argument(space == std::string::npos ? std::string_view() : TrimSpaces(whole.substr(space + 1)));
+    // Most calls hold no reference, and are used as they stand.
+    std::string expanded;
+    std::string_view whole = text;
+    if (text.find('(') != std::string_view::npos) whole = expanded = expand(text);
+    size_t space = whole.find(' ');
+    std::string_view name = TrimSpaces(whole.substr(0, space));
+    std::string_view argument = space == std::string::npos ? std::string_view() : TrimSpaces(whole.substr(space + 1));
 
     if (absent(name)) {
         std::string result = EvaluateBuiltin(name, argument);
-        return result.empty() ? expanded : result;
+        return result.empty() ? std::string(whole) : std::move(result);
     }
-    if (name[0] == '?' && absent(argument)) return {};
+    if (!name.empty() && name[0] == '?' && absent(argument)) return {};
 
-    std::string savedName = findValue("_NAME");
-    std::string savedValue = findValue("_VALUE");
-    variables_->atPut("_NAME", argument);
+    std::string savedName = variables_->atGet("_NAME");
+    std::string savedValue = variables_->atGet("_VALUE");
+    variables_->atPut("_NAME", std::string(argument));
     variables_->atPut("_VALUE", lookup(argument));
     std::string result = expand(lookup(name));
-    variables_->atPut("_NAME", savedName);
-    variables_->atPut("_VALUE", savedValue);
+    variables_->atPut("_NAME", std::move(savedName));
+    variables_->atPut("_VALUE", std::move(savedValue));
     return result;
 }
 

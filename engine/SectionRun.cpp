@@ -8,11 +8,20 @@
 #include "engine/TemplateLimits.h"
 #include "engine/TextUtil.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace pv {
 
 namespace {
 
-const std::string CrLf = "\r\n";
+constexpr std::string_view CrLf = "\r\n";
+
+// Whether the text starts with the prefix. Every line that starts with "#" is compared with most
+// directive names, so the comparison is one of a length known when compiling.
+template <size_t N> bool startsWith(std::string_view line, const char (&prefix)[N]) {
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+}
 
 std::string_view argumentAfter(std::string_view directive, std::string_view prefix) {
     return TrimSpaces(directive.substr(prefix.size()));
@@ -39,33 +48,24 @@ std::string removeEnclosingQuotes(std::string value) {
 }
 
 bool opensBlock(std::string_view line) {
-    return line.starts_with("#IFEQUAL ") || line.starts_with("#IFNEQUAL") || line.starts_with("#IFINSIDE") ||
-           line.starts_with("#IFDEF ") || line.starts_with("#IFUNDEF ");
+    return startsWith(line, "#IFEQUAL ") || startsWith(line, "#IFNEQUAL") || startsWith(line, "#IFINSIDE") ||
+           startsWith(line, "#IFDEF ") || startsWith(line, "#IFUNDEF ");
 }
 
 } // namespace
 
-SectionRun::SectionRun(IniSection& section, std::shared_ptr<const std::string> source)
-    : section_(section), buffer_(std::move(source)) {}
+SectionRun::SectionRun(IniSection& section, SharedText source) : section_(section), buffer_(std::move(source)) {}
 
-std::string SectionRun::execute() {
+std::vector<LargeText> SectionRun::execute() {
     while (!buffer_.atEnd()) {
         int depth = 0;
-        std::string line = buffer_.readLogicalLine(depth);
+        std::string_view line = buffer_.readLogicalLine(depth);
         handleLine(line, depth);
     }
-    if (outputPieces_.empty()) return std::move(output_);
-    std::string joined;
-    joined.reserve(outputSize_);
-    for (std::string& piece : outputPieces_) {
-        joined += piece;
-        std::string().swap(piece);
-    }
-    joined += output_;
-    return joined;
+    return std::move(output_);
 }
 
-void SectionRun::handleLine(const std::string& line, int depth) {
+void SectionRun::handleLine(std::string_view line, int depth) {
     // A line that starts with "#" after leading spaces is a directive and loses those spaces.
     std::string_view directive = TrimLeftSpaces(line);
     if (directive.empty() || directive[0] != '#') directive = {};
@@ -76,9 +76,9 @@ void SectionRun::handleLine(const std::string& line, int depth) {
 }
 
 void SectionRun::handleSkipped(std::string_view line) {
-    if (line.starts_with("#ENDIF")) {
+    if (startsWith(line, "#ENDIF")) {
         if (level_ > 0) --level_;
-    } else if (line.starts_with("#ELSE")) {
+    } else if (startsWith(line, "#ELSE")) {
         if (level_ == 0) ThrowTemplateError("#ELSE without an open #IF block");
         skip_[level_] = skip_[level_ - 1];
     } else if (opensBlock(line)) {
@@ -98,32 +98,50 @@ bool SectionRun::askDebugger(std::string_view line) {
     return templateDebugger().ShowFor(section_.variables_, std::string(line));
 }
 
-void SectionRun::appendOutput(const std::string& text) {
-    constexpr size_t PieceSize = size_t(1) << 20;
+void SectionRun::appendOutput(std::string_view text) {
     outputSize_ += text.size() + 2;
     if (outputSize_ > TemplateLimits::MaxOutputSize)
         ThrowTemplateLimit("MaxOutputSize = " + std::to_string(TemplateLimits::MaxOutputSize),
                            "the generated text grows too large");
-    if (output_.size() + text.size() + 2 > PieceSize && !output_.empty()) {
-        outputPieces_.push_back(std::move(output_));
-        output_ = std::string();
-        output_.reserve(PieceSize);
+    if (!output_.empty() && output_.back().room() >= text.size() + 2) {
+        output_.back().append(text);
+        output_.back().append(CrLf);
+        return;
     }
-    output_ += text;
-    output_ += CrLf;
+    // Small blocks for the many short runs; past them, blocks of whole huge pages (LargeText).
+    constexpr size_t FirstBlock = size_t(64) << 10, SecondBlock = size_t(256) << 10,
+                     HugeBlock = size_t(2) << 20, LargestBlock = size_t(64) << 20;
+    for (std::string_view part : {text, CrLf}) {
+        while (!part.empty()) {
+            if (output_.empty()) {
+                output_.emplace_back(FirstBlock);
+            } else if (output_.back().room() == 0) {
+                size_t last = output_.back().capacity();
+                output_.emplace_back(last < SecondBlock ? SecondBlock : std::clamp(2 * last, HugeBlock, LargestBlock));
+            }
+            LargeText& block = output_.back();
+            size_t taken = std::min(part.size(), block.room());
+            block.append(part.substr(0, taken));
+            part.remove_prefix(taken);
+        }
+    }
 }
 
-void SectionRun::handleActive(const std::string& line, std::string_view d, int depth) {
+void SectionRun::handleActive(std::string_view line, std::string_view d, int depth) {
     Dictionary& vars = *section_.variables_;
     if (d.empty()) {
         if (stepping_) stepping_ = askDebugger(line);
-        appendOutput(section_.expand(line));
-    } else if (d.starts_with("#HALT")) {
+        // Without "(" a line has nothing to expand and goes out as it stands.
+        if (line.find('(') == std::string_view::npos)
+            appendOutput(line);
+        else
+            appendOutput(section_.expand(line));
+    } else if (startsWith(d, "#HALT")) {
         if (argumentAfter(d, "#HALT") == "VB")
             stepping_ = false;
         else
             stepping_ = askDebugger(d);
-    } else if (d.starts_with("#INCLUDE ")) {
+    } else if (startsWith(d, "#INCLUDE ")) {
         std::string text = section_.expand(argumentAfter(d, "#INCLUDE "));
         std::string sectionName = text, fileName = section_.fileName_;
         if (auto parts = SplitFrom(text)) {  // SECTION FROM FILE
@@ -131,18 +149,18 @@ void SectionRun::handleActive(const std::string& line, std::string_view d, int d
             fileName = parts->right;
         }
         buffer_.insert(ReadSectionForRun(fileName, sectionName), depth + 1);
-    } else if (d.starts_with("#DEFINE ")) {
+    } else if (startsWith(d, "#DEFINE ")) {
         NameValue nv = split(section_.expand(argumentAfter(d, "#DEFINE ")), "#DEFINE");
-        vars.atPut(nv.name, removeEnclosingQuotes(nv.value), true);
-    } else if (d.starts_with("#MACRO ")) {
+        vars.atPut(nv.name, removeEnclosingQuotes(std::move(nv.value)), true);
+    } else if (startsWith(d, "#MACRO ")) {
         NameValue nv = split(argumentAfter(d, "#MACRO "), "#MACRO");
-        vars.atPut(nv.name, removeEnclosingQuotes(nv.value), false);
-    } else if (d.starts_with("#UNDEF ")) {
+        vars.atPut(nv.name, removeEnclosingQuotes(std::move(nv.value)), false);
+    } else if (startsWith(d, "#UNDEF ")) {
         vars.removeKey(section_.expand(argumentAfter(d, "#UNDEF ")));
-    } else if (d.starts_with("#IFINSIDE")) {
+    } else if (startsWith(d, "#IFINSIDE")) {
         NameValue nv = split(section_.expand(argumentAfter(d, "#IFINSIDE")), "#IFINSIDE");
         std::string_view list = nv.value;
-        if (list.starts_with("(")) list.remove_prefix(1);
+        if (startsWith(list, "(")) list.remove_prefix(1);
         if (!list.empty() && list.back() == ')') list.remove_suffix(1);
         openLevel();
         std::string value = section_.lookup(nv.name);
@@ -155,27 +173,30 @@ void SectionRun::handleActive(const std::string& line, std::string_view d, int d
             start = comma + 1;
         }
         skip_[level_] = !inside;
-    } else if (d.starts_with("#IFEQUAL ") || d.starts_with("#IFNEQUAL")) {
-        bool equal = d.starts_with("#IFEQUAL ");
+    } else if (startsWith(d, "#IFEQUAL ") || startsWith(d, "#IFNEQUAL")) {
+        bool equal = startsWith(d, "#IFEQUAL ");
         std::string_view prefix = equal ? "#IFEQUAL " : "#IFNEQUAL";
         NameValue nv = split(section_.expand(argumentAfter(d, prefix)), TrimSpaces(prefix));
         openLevel();
         skip_[level_] = (section_.lookup(nv.name) == nv.value) != equal;
-    } else if (d.starts_with("#IFDEF ") || d.starts_with("#IFUNDEF ")) {
-        bool ifdef = d.starts_with("#IFDEF ");
+    } else if (startsWith(d, "#IFDEF ") || startsWith(d, "#IFUNDEF ")) {
+        bool ifdef = startsWith(d, "#IFDEF ");
         size_t prefixSize = ifdef ? 7 : 9;
         openLevel();
         std::string expanded = section_.expand(d);
         std::string reference(TrimSpaces(std::string_view(expanded).substr(std::min(prefixSize, expanded.size()))));
         skip_[level_] = section_.absent(reference) == ifdef;
-    } else if (d.starts_with("#ELSE")) {
+    } else if (startsWith(d, "#ELSE")) {
         skip_[level_] = true;
-    } else if (d.starts_with("#ENDIF")) {
+    } else if (startsWith(d, "#ENDIF")) {
         if (level_ > 0) --level_;
     } else {
         if (stepping_) stepping_ = askDebugger(d);
         std::string result = section_.call(d.substr(1));
-        if (!result.empty()) buffer_.insert(result + CrLf, depth + 1);
+        if (!result.empty()) {
+            result += CrLf;
+            buffer_.insert(std::move(result), depth + 1);
+        }
     }
 }
 

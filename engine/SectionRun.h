@@ -4,9 +4,9 @@
 // output.
 
 #include "engine/TemplateBuffer.h"
+#include "engine/TextUtil.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,26 +17,26 @@ class IniSection;
 
 class SectionRun {
 public:
-    SectionRun(IniSection& section, std::shared_ptr<const std::string> source);
-    std::string execute();
+    SectionRun(IniSection& section, SharedText source);
+    // Runs the section. The generated text comes in blocks, in order, none of them empty.
+    std::vector<LargeText> execute();
     std::string context() const { return buffer_.context(); }
 
     static constexpr int MaxLevel = 128;
 
 private:
-    void handleLine(const std::string& line, int depth);
+    void handleLine(std::string_view line, int depth);
     void handleSkipped(std::string_view line);
-    void handleActive(const std::string& line, std::string_view directive, int depth);
+    void handleActive(std::string_view line, std::string_view directive, int depth);
     void openLevel();
     bool askDebugger(std::string_view line);
-    void appendOutput(const std::string& text);
+    void appendOutput(std::string_view text);
 
     IniSection& section_;
     TemplateBuffer buffer_;
-    // The output grows in pieces and is joined once at the end: growing one string would copy it
-    // again and again and briefly need twice its size.
-    std::vector<std::string> outputPieces_;
-    std::string output_;
+    // The output grows in blocks of growing size that are never moved: growing one string would
+    // copy it again and again and briefly need twice its size.
+    std::vector<LargeText> output_;
     size_t outputSize_ = 0;
     int level_ = 0;
     std::array<bool, MaxLevel + 1> skip_{};

@@ -7,21 +7,19 @@
 
 namespace pv {
 
-namespace {
-
-struct Work {
-    long passes = 0;
-    long references = 0;
-    size_t bytes = 0;
-};
-
 struct ExpansionState {
+    struct Work {
+        long passes = 0;
+        long references = 0;
+        size_t bytes = 0;
+    };
+
     int depth = 0;
     int runs = 0;
     Work line, run;
     long runReferenceAllowance = TemplateLimits::RunReferencesBase;
     size_t runByteAllowance = TemplateLimits::RunPassBytesBase;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::string>> sections;
+    std::map<std::pair<std::string, std::string>, SharedText> sections;
 
     void startRun(size_t sourceSize) {
         run = Work{};
@@ -30,6 +28,8 @@ struct ExpansionState {
         runByteAllowance = TemplateLimits::RunPassBytesBase + TemplateLimits::RunPassBytesPerSourceByte * sourceSize;
     }
 };
+
+namespace {
 
 thread_local ExpansionState state;
 
@@ -53,39 +53,39 @@ void ThrowTemplateLimit(const std::string& bound, const std::string& detail) {
 
 bool IsTemplateLimit(const DtcError& error) { return error.number() == ErrTemplateLimit; }
 
-ExpansionScope::ExpansionScope() {
-    if (state.depth == 0) {
-        state.line = Work{};  // a new line or directive of the outermost section
-        if (state.runs == 0) state.startRun(0);  // a lookup made outside any run
+ExpansionScope::ExpansionScope() : state_(state) {
+    if (state_.depth == 0) {
+        state_.line = ExpansionState::Work{};  // a new line or directive of the outermost section
+        if (state_.runs == 0) state_.startRun(0);  // a lookup made outside any run
     }
-    if (state.depth >= TemplateLimits::MaxNesting)
+    if (state_.depth >= TemplateLimits::MaxNesting)
         ThrowTemplateLimit("MaxNesting = " + std::to_string(TemplateLimits::MaxNesting),
                            "expansions nest too deeply (a macro, reference or section that calls itself?)");
-    ++state.depth;
+    ++state_.depth;
 }
 
-ExpansionScope::~ExpansionScope() { --state.depth; }
+ExpansionScope::~ExpansionScope() { --state_.depth; }
 
 int ExpansionScope::depth() { return state.depth; }
 
 void ExpansionScope::chargeReference(size_t textSize) {
     checkTextSize(textSize);
-    if (++state.line.references > TemplateLimits::MaxReferencesPerLine)
+    if (++state_.line.references > TemplateLimits::MaxReferencesPerLine)
         unsettled("MaxReferencesPerLine = " + std::to_string(TemplateLimits::MaxReferencesPerLine));
-    if (++state.run.references > state.runReferenceAllowance)
-        unsettled("references per run = " + std::to_string(state.runReferenceAllowance));
+    if (++state_.run.references > state_.runReferenceAllowance)
+        unsettled("references per run = " + std::to_string(state_.runReferenceAllowance));
 }
 
 void ExpansionScope::chargePass(size_t bytes) {
     checkTextSize(bytes);
-    if (++state.line.passes > TemplateLimits::MaxPassesPerLine)
+    if (++state_.line.passes > TemplateLimits::MaxPassesPerLine)
         unsettled("MaxPassesPerLine = " + std::to_string(TemplateLimits::MaxPassesPerLine));
-    state.line.bytes += bytes;
-    if (state.line.bytes > TemplateLimits::MaxPassBytesPerLine)
+    state_.line.bytes += bytes;
+    if (state_.line.bytes > TemplateLimits::MaxPassBytesPerLine)
         unsettled("MaxPassBytesPerLine = " + std::to_string(TemplateLimits::MaxPassBytesPerLine));
-    state.run.bytes += bytes;
-    if (state.run.bytes > state.runByteAllowance)
-        unsettled("expanded bytes per run = " + std::to_string(state.runByteAllowance));
+    state_.run.bytes += bytes;
+    if (state_.run.bytes > state_.runByteAllowance)
+        unsettled("expanded bytes per run = " + std::to_string(state_.runByteAllowance));
 }
 
 ProcessingScope::ProcessingScope(size_t sourceSize) : outermost_(state.runs == 0) {
@@ -97,10 +97,10 @@ ProcessingScope::~ProcessingScope() {
     if (--state.runs == 0) state.sections.clear();
 }
 
-std::shared_ptr<const std::string> ReadSectionForRun(const std::string& fileName, const std::string& sectionName) {
-    if (state.runs == 0) return std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+SharedText ReadSectionForRun(const std::string& fileName, const std::string& sectionName) {
+    if (state.runs == 0) return IniModule::ReadSectionText(fileName, sectionName);
     auto& cached = state.sections[{fileName, sectionName}];
-    if (!cached) cached = std::make_shared<const std::string>(IniModule::ReadSection(fileName, sectionName));
+    if (!cached.owner) cached = IniModule::ReadSectionText(fileName, sectionName);
     return cached;
 }
 

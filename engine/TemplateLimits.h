@@ -5,6 +5,7 @@
 // lines an honest section may hold.
 
 #include "engine/DtcError.h"
+#include "engine/SharedText.h"
 
 #include <cstddef>
 #include <memory>
@@ -43,6 +44,8 @@ inline constexpr long RunInsertionsBase = 200000, RunInsertionsPerSourceByte = 1
 [[noreturn]] void ThrowTemplateLimit(const std::string& bound, const std::string& detail);
 bool IsTemplateLimit(const DtcError& error);
 
+struct ExpansionState;
+
 // Expansion state of the current thread, shared by every section object that takes part in one
 // run (bracket lookups create their own objects).
 class ExpansionScope {
@@ -54,9 +57,12 @@ public:
 
     static int depth();
     // Counts one substitution pass that produced `bytes` against the budget of the current line.
-    static void chargePass(size_t bytes);
+    void chargePass(size_t bytes);
     // Counts one reference or call replaced, and the size of the text it is building.
-    static void chargeReference(size_t textSize);
+    void chargeReference(size_t textSize);
+
+private:
+    ExpansionState& state_;  // the thread's, found once per scope: references are counted by the million
 };
 
 // One section being processed. Only the outermost run reports a limit error; the runs nested in
@@ -77,7 +83,7 @@ private:
 // The text of a section, read once per outermost run: a section included on every row, or one
 // consulted through the bracket form on every line, then costs no file access after the first.
 // Outside a run it is read afresh each time.
-std::shared_ptr<const std::string> ReadSectionForRun(const std::string& fileName, const std::string& sectionName);
+SharedText ReadSectionForRun(const std::string& fileName, const std::string& sectionName);
 
 // Sets the thread's expansion state aside while the debugger evaluates text of its own, so that
 // its runs are independent of the run it interrupted.

@@ -1,5 +1,11 @@
 #include "engine/TextUtil.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+
 namespace pv {
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
@@ -13,17 +19,6 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
     }
     out.append(text, pos);
     return out;
-}
-
-std::string_view TrimLeftSpaces(std::string_view text) {
-    size_t start = text.find_first_not_of(' ');
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    text = TrimLeftSpaces(text);
-    size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 std::string EscapeEach(std::string_view text, std::initializer_list<CharEscape> table) {
@@ -105,6 +100,73 @@ int HexDigitValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+// From here on a huge page costs less time than the ordinary pages it replaces, and little memory
+// beyond what they would take.
+constexpr size_t HugePagesFrom = size_t(1) << 20;
+} // namespace
+
+LargeText::LargeText(size_t capacity) {
+    if (capacity < HugePagesFrom) {
+        data_ = static_cast<char*>(std::malloc(capacity ? capacity : 1));
+        if (!data_) throw std::bad_alloc();
+        capacity_ = capacity;
+        return;
+    }
+    // Mapped one huge page larger than asked, so that the text can start on a huge-page boundary;
+    // the bytes before it are never touched and cost nothing.
+    capacity_ = (capacity + HugePage - 1) / HugePage * HugePage;
+    mapped_ = capacity_ + HugePage;
+    void* mapping = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        mapped_ = capacity_ = 0;
+        throw std::bad_alloc();
+    }
+    mapping_ = static_cast<char*>(mapping);
+    auto address = reinterpret_cast<uintptr_t>(mapping_);
+    data_ = mapping_ + ((HugePage - address % HugePage) % HugePage);
+    ::madvise(data_, capacity_, MADV_HUGEPAGE);  // only advice: without huge pages it works as well
+}
+
+LargeText::~LargeText() { release(); }
+
+LargeText::LargeText(LargeText&& other) noexcept
+    : data_(other.data_), size_(other.size_), capacity_(other.capacity_), mapped_(other.mapped_),
+      mapping_(other.mapping_) {
+    other.data_ = other.mapping_ = nullptr;
+    other.size_ = other.capacity_ = other.mapped_ = 0;
+}
+
+LargeText& LargeText::operator=(LargeText&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        mapped_ = other.mapped_;
+        mapping_ = other.mapping_;
+        other.data_ = other.mapping_ = nullptr;
+        other.size_ = other.capacity_ = other.mapped_ = 0;
+    }
+    return *this;
+}
+
+void LargeText::release() {
+    if (mapped_)
+        ::munmap(mapping_, mapped_);
+    else
+        std::free(data_);
+    data_ = mapping_ = nullptr;
+    size_ = capacity_ = mapped_ = 0;
+}
+
+void LargeText::append(std::string_view text) {
+    if (text.empty()) return;
+    std::memcpy(data_ + size_, text.data(), text.size());
+    size_ += text.size();
 }
 
 } // namespace pv

@@ -2,6 +2,7 @@
 // Byte-text helpers shared by the engine. Text is bytes in the single-byte code page
 // (Windows-1252); every byte that is no character of interest passes through.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -11,9 +12,19 @@ namespace pv {
 // Replaces every occurrence of `find` (exact comparison); an empty `find` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 
-// Removes surrounding space characters (spaces only, as the platform's trim does).
-std::string_view TrimSpaces(std::string_view text);
-std::string_view TrimLeftSpaces(std::string_view text);
+// Removes surrounding space characters (spaces only, as the platform's trim does). Inline: the
+// processor trims every line and reference it reads.
+inline std::string_view TrimLeftSpaces(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    return text.substr(start);
+}
+inline std::string_view TrimSpaces(std::string_view text) {
+    text = TrimLeftSpaces(text);
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+}
 
 // Writes every character that the table names as its replacement; the rest as it stands.
 struct CharEscape {
@@ -38,5 +49,40 @@ std::string CodePageUpper(std::string_view text);
 
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexDigitValue(char c);
+
+// Bytes of a large text (a template file, a run's output) in memory of their own. Fresh memory
+// costs a page fault for every 4 KiB first written, and for texts of megabytes those faults cost
+// more than the work done on the text; so from 1 MiB up the memory is taken in whole huge pages
+// of 2 MiB, where the system offers them (one fault each). Smaller texts take ordinary memory.
+class LargeText {
+public:
+    LargeText() = default;
+    // Room for `capacity` bytes (from 1 MiB up rounded up to whole huge pages); throws
+    // std::bad_alloc when there is no memory.
+    explicit LargeText(size_t capacity);
+    ~LargeText();
+    LargeText(LargeText&& other) noexcept;
+    LargeText& operator=(LargeText&& other) noexcept;
+    LargeText(const LargeText&) = delete;
+    LargeText& operator=(const LargeText&) = delete;
+
+    char* data() { return data_; }
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    size_t room() const { return capacity_ - size_; }
+    std::string_view view() const { return {data_, size_}; }
+    // Within the capacity: appending more than the room, or a size beyond it, is a fault.
+    void append(std::string_view text);
+    void setSize(size_t size) { size_ = size; }
+
+private:
+    void release();
+
+    char* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+    size_t mapped_ = 0;  // the mapping behind huge-page memory; 0 for ordinary memory
+    char* mapping_ = nullptr;
+};
 
 } // namespace pv

@@ -1,12 +1,15 @@
 #include "platform/FileIo.h"
 
 #include "engine/DtcError.h"
+#include "engine/TextUtil.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,46 +37,116 @@ void ThrowFileError(int errorNumber, const std::string& what, const std::string&
     int number = ErrPathFileAccess;
     if (errorNumber == ENOENT || errorNumber == ENOTDIR) number = ErrFileNotFound;
     if (errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS) number = ErrPermissionDenied;
-    throw DtcError(number, "Cannot " + what + " \"" + path + "\": " + std::strerror(errorNumber), source);
+    // strerror may share one buffer among threads; pages are read and written by several at once.
+    char buffer[256];
+    const char* reason = ::strerror_r(errorNumber, buffer, sizeof buffer);
+    throw DtcError(number, "Cannot " + what + " \"" + path + "\": " + reason, source);
 }
 
-bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber, size_t maxBytes) {
+namespace {
+
+// Reads the whole file straight into the memory it ends in. `Bytes` offers data(), capacity()
+// and grow(newCapacity) (which keeps the bytes read so far), and takes the final size with
+// finish(size). Room for one byte more than the size the file states lets the end show without
+// growing; a file that grows meanwhile (or states no size, as devices and /proc files do) grows
+// the room.
+template <class Bytes> bool readWhole(const std::string& path, Bytes& bytes, int& errorNumber, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         errorNumber = errno;
         return false;
     }
-    bytes.clear();
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         errorNumber = EISDIR;
         return false;
     }
-    if (st.st_size > 0) bytes.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
-    char buffer[65536];
+    auto fail = [&](int err) {
+        ::close(fd);
+        bytes.finish(0);
+        errorNumber = err;
+        return false;
+    };
+    size_t stated = st.st_size > 0 ? static_cast<size_t>(st.st_size) : size_t(65535);
+    size_t mostRoom = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;  // one byte past the limit shows it is passed
+    try {
+        bytes.grow(std::min(stated, mostRoom - 1) + 1);
+    } catch (const std::bad_alloc&) {
+        return fail(ENOMEM);
+    }
+    size_t done = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == bytes.capacity()) {
+            if (done > maxBytes) return fail(EFBIG);
+            try {
+                bytes.grow(std::min(2 * done, mostRoom));
+            } catch (const std::bad_alloc&) {
+                return fail(ENOMEM);
+            }
+        }
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.capacity() - done);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            errorNumber = errno;
-            ::close(fd);
-            return false;
+            return fail(errno);
         }
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > maxBytes) {
-            ::close(fd);
-            errorNumber = EFBIG;
-            return false;
-        }
+        done += static_cast<size_t>(n);
     }
     ::close(fd);
+    if (done > maxBytes) {
+        bytes.finish(0);
+        errorNumber = EFBIG;
+        return false;
+    }
+    bytes.finish(done);
     return true;
+}
+
+struct StringBytes {
+    std::string& text;
+    char* data() { return text.data(); }
+    size_t capacity() const { return text.size(); }
+    void grow(size_t capacity) { text.resize(capacity); }
+    void finish(size_t size) { text.resize(size); }
+};
+
+struct LargeBytes {
+    LargeText& text;
+    char* data() { return text.data(); }
+    size_t capacity() const { return text.capacity(); }
+    void grow(size_t capacity) {
+        // Only a full room grows: the bytes read so far are all of it.
+        LargeText larger(capacity);
+        larger.append(std::string_view(text.data(), text.capacity()));
+        text = std::move(larger);
+    }
+    void finish(size_t size) { text.setSize(size); }
+};
+
+} // namespace
+
+bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber, size_t maxBytes) {
+    bytes.clear();
+    StringBytes target{bytes};
+    return readWhole(path, target, errorNumber, maxBytes);
+}
+
+bool TryReadFile(const std::string& path, LargeText& bytes, int& errorNumber, size_t maxBytes) {
+    bytes = LargeText();
+    LargeBytes target{bytes};
+    return readWhole(path, target, errorNumber, maxBytes);
 }
 
 std::string ReadFileOrThrow(const std::string& path, const std::string& source, size_t maxBytes) {
     std::string bytes;
+    int err = 0;
+    if (!TryReadFile(path, bytes, err, maxBytes)) ThrowFileError(err, "read", path, source);
+    return bytes;
+}
+
+LargeText ReadLargeFileOrThrow(const std::string& path, const std::string& source, size_t maxBytes) {
+    LargeText bytes;
     int err = 0;
     if (!TryReadFile(path, bytes, err, maxBytes)) ThrowFileError(err, "read", path, source);
     return bytes;

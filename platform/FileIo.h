@@ -5,12 +5,18 @@
 
 namespace pv {
 
+class LargeText;
+
 // Reads a whole file; returns false and sets `errorNumber` (errno) when it cannot be read, EFBIG
 // when it holds more than `maxBytes` (devices and /proc files may never end).
 bool TryReadFile(const std::string& path, std::string& bytes, int& errorNumber, size_t maxBytes = size_t(1) << 30);
 
+// The same into memory for large texts (engine/TextUtil.h), for files of megabytes.
+bool TryReadFile(const std::string& path, LargeText& bytes, int& errorNumber, size_t maxBytes = size_t(1) << 30);
+
 // Reads a whole file or throws DtcError naming the file and the reason.
 std::string ReadFileOrThrow(const std::string& path, const std::string& source, size_t maxBytes = size_t(1) << 30);
+LargeText ReadLargeFileOrThrow(const std::string& path, const std::string& source, size_t maxBytes = size_t(1) << 30);
 
 // Writes the bytes to a uniquely named temporary file beside `path`, then renames it over `path`.
 // On any failure the target is unchanged, no temporary file remains, and DtcError is thrown.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pv {
 
@@ -16,11 +17,14 @@ std::string UserConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/') return xdg;
     const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw ? pw->pw_dir : "/tmp";
-    }
-    return std::string(home) + "/.config";
+    if (home && *home) return std::string(home) + "/.config";
+    // The reentrant form: settings may be looked up from several threads.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return std::string(found->pw_dir) + "/.config";
+    return "/tmp/.config";
 }
 
 std::string IniFileSettings::settingsFile(const std::string& app) const {

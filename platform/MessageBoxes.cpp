@@ -40,4 +40,8 @@ std::shared_ptr<MessageBoxes> setMessageBoxes(std::shared_ptr<MessageBoxes> boxe
     return Slot::set(std::move(boxes));
 }
 
+std::shared_ptr<MessageBoxes> setThreadMessageBoxes(std::shared_ptr<MessageBoxes> boxes) {
+    return Slot::setForThread(std::move(boxes));
+}
+
 } // namespace pv

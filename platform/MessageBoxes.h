@@ -37,5 +37,8 @@ MessageBoxes& messageBoxes();
 std::shared_ptr<MessageBoxes> currentMessageBoxes();
 // Installs an implementation and returns the one it replaces.
 std::shared_ptr<MessageBoxes> setMessageBoxes(std::shared_ptr<MessageBoxes> boxes);
+// Installs an implementation for the calling thread only, in front of the shared one (null
+// removes it), and returns the thread's previous one.
+std::shared_ptr<MessageBoxes> setThreadMessageBoxes(std::shared_ptr<MessageBoxes> boxes);
 
 } // namespace pv

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -36,6 +37,24 @@ public:
 private:
     std::shared_ptr<SettingsStore> base_;
     std::map<std::tuple<std::string, std::string, std::string>, std::string> overrides_;
+};
+
+// Remembers every answer of another store, so that a run that asks for the same settings many
+// times (a whole site rendered) reads the settings file once. Safe to use from several threads.
+// Saving goes through to the underlying store, which is asked again for that setting.
+class CachedSettings : public SettingsStore {
+public:
+    explicit CachedSettings(std::shared_ptr<SettingsStore> base) : base_(std::move(base)) {}
+
+    std::optional<std::string> GetSetting(const std::string& app, const std::string& section,
+                                          const std::string& key) override;
+    void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+
+private:
+    std::shared_ptr<SettingsStore> base_;
+    std::mutex mutex_;
+    std::map<std::tuple<std::string, std::string, std::string>, std::optional<std::string>> answers_;
 };
 
 // The store in use; the per-user settings file until another is installed.

@@ -37,11 +37,12 @@ private:
     std::shared_ptr<MessageBoxes> next_;
 };
 
-// Installs message boxes until the end of a scope, however it ends, then puts the previous ones back.
+// Installs message boxes for the calling thread until the end of a scope, however it ends, then
+// puts the thread's previous ones back: pages rendered side by side count their own boxes.
 class InstalledBoxes {
 public:
-    explicit InstalledBoxes(std::shared_ptr<MessageBoxes> boxes) : previous_(setMessageBoxes(std::move(boxes))) {}
-    ~InstalledBoxes() { setMessageBoxes(previous_); }
+    explicit InstalledBoxes(std::shared_ptr<MessageBoxes> boxes) : previous_(setThreadMessageBoxes(std::move(boxes))) {}
+    ~InstalledBoxes() { setThreadMessageBoxes(previous_); }
     InstalledBoxes(const InstalledBoxes&) = delete;
     InstalledBoxes& operator=(const InstalledBoxes&) = delete;
 

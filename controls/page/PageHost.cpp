@@ -114,11 +114,21 @@ std::string PageHost::get(const std::string& id, const std::optional<std::string
 }
 
 void PageHost::renderAll() {
-    for (size_t i = 0; i < spans_.size(); ++i) {
-        Loaded loaded = load(spans_[i]);
-        std::string span = RegenerateSpan(loaded);
-        replace(spans_[i].begin, spans_[i].end, span);
+    // The page is put together once, not once per control: a control's new span changes the
+    // offsets of those after it, and reading the spans again after each would cost as much as
+    // the controls themselves on a page of many.
+    std::string text;
+    text.reserve(text_.size());
+    size_t copied = 0;
+    for (const Span& span : spans_) {
+        Loaded loaded = load(span);
+        text.append(text_, copied, span.begin - copied);
+        text += RegenerateSpan(loaded);
+        copied = span.end;
     }
+    text.append(text_, copied);
+    text_ = std::move(text);
+    spans_ = FindSpans(text_, path_);
 }
 
 std::unique_ptr<ChartDTC> PageHost::chart(const std::string& id) {

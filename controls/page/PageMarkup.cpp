@@ -43,12 +43,11 @@ std::optional<int> size(const std::optional<std::string>& text) {
 
 std::optional<std::string> FromHex(std::string_view hex) {
     if (hex.size() % 2) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(hex.size() / 2);
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
+    std::string bytes(hex.size() / 2, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        int hi = HexDigitValue(hex[2 * i]), lo = HexDigitValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
-        bytes += static_cast<char>(hi * 16 + lo);
+        bytes[i] = static_cast<char>(hi * 16 + lo);
     }
     return bytes;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,10 @@ TEST_F(Cli, HelpAndVersionOnEveryLevel) {
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("plotvane "), std::string::npos);
     }
+    // A command line sets up only the group it names, but help still lists every one.
+    RunResult r = plotvane({"--help"});
+    for (const char* group : {"template", "config", "chart", "page", "import"})
+        EXPECT_NE(r.out.find(std::string("\n  ") + group + " "), std::string::npos) << group << "\n" << r.out;
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {
@@ -88,6 +93,13 @@ TEST_F(Cli, TemplateRunPrintsTheContentsExactly) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "<p>1=2||y</p>\r\npart \xe9\r\n");
     EXPECT_EQ(r.err, "");
+
+    // The group is the first argument that is no option's value, whatever that value is called.
+    r = plotvane({"--install", "chart", "template", "run", work.file("inst/DTC/page.dat"), "PART"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "part \xe9\r\n");
+    r = plotvane({"--install=" + work.file("inst"), "template", "run", "PAGE.DAT", "PART"});
+    EXPECT_EQ(r.out, "part \xe9\r\n");
 
     // Missing file or section: no error.
     r = plotvane({"template", "run", work.file("none.dat"), "TEMPLATE"});
@@ -372,4 +384,43 @@ TEST_F(Cli, AnInstalledTreeRunsWithoutASetting) {
     r = installed({"template", "run", "BUTTON.DAT", "TEMPLATE"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "<!-- ERROR: NO TEMPLATE FILE BUTTON.DAT-->\r\n");
+}
+
+TEST_F(Cli, PageRenderTakesManyPagesAndFoldersOfThem) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    const std::string made = work.file("made.html");
+    ASSERT_EQ(pv({"page", "insert", made, "--class", "button", "--id", "Next", "LABEL=Next row"}).status, 0);
+    const std::string rendered = pvtest::ReadFile(made);
+    size_t from = rendered.find("-->") + 3, to = rendered.find("<!--plotvane:end");
+    const std::string stale = rendered.substr(0, from) + "old text" + rendered.substr(to);
+    const std::string damaged = rendered.substr(0, to);
+    const std::string site = work.file("site"), single = work.file("single.html");
+    for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", site + "/notes.txt", single})
+        pvtest::WriteFile(page, stale);
+    pvtest::WriteFile(site + "/sub/c.html", damaged);
+
+    RunResult r = pv({"page", "render", single, site});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "plotvane: \"" + site + "\" is a folder (--recursive renders the pages in it)\n");
+    r = pv({"page", "render", single, site + "/a.html", "-o", work.file("out.html")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(work.file("out.html")));
+    EXPECT_EQ(pvtest::ReadFile(single), stale);
+
+    // Without a terminal there is no progress line: the failure alone on standard error.
+    r = pv({"page", "render", "--recursive", "--jobs", "2", site, single});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Rendered 3 pages, 1 failed\n");
+    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker (error 5 in page)\n");
+    for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", single}) EXPECT_EQ(pvtest::ReadFile(page), rendered) << page;
+    EXPECT_EQ(pvtest::ReadFile(site + "/sub/c.html"), damaged);
+    EXPECT_EQ(pvtest::ReadFile(site + "/notes.txt"), stale) << "only pages are taken from folders";
+
+    r = pv({"page", "render", "-r", site + "/sub/b.HTM", site + "/a.html"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Rendered 2 pages, 0 failed\n");
 }

@@ -59,6 +59,32 @@ TEST(Dictionary, RemovalShiftsLaterEntriesAndLeavesTheVacatedSlot) {
     EXPECT_EQ(d.keyAtIndex(0), "B");
 }
 
+TEST(Dictionary, FindsEveryKeyThroughAFullTableAndRemovals) {
+    // Keys of every length up to past 24 bytes, some alike but for their last byte.
+    std::vector<std::string> keys{""};
+    for (int i = 1; i < Dictionary::Capacity; ++i) keys.push_back(std::string(i % 25, 'k') + std::to_string(i));
+    Dictionary d;
+    for (size_t i = 0; i < keys.size(); ++i) d.atPut(keys[i], "v" + std::to_string(i));
+    EXPECT_THROW(d.atPut("one more", "x"), pv::DtcError);
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(d.atGet(keys[i]), "v" + std::to_string(i)) << keys[i];
+    EXPECT_FALSE(d.includes("kkk", true));
+
+    for (size_t i = 0; i < keys.size(); i += 3) d.removeKey(keys[i]);
+    Keys left;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i % 3 == 0) {
+            EXPECT_FALSE(d.includes(keys[i], true)) << keys[i];
+        } else {
+            EXPECT_EQ(d.atGet(keys[i]), "v" + std::to_string(i)) << keys[i];
+            left.push_back(keys[i]);
+        }
+    }
+    EXPECT_EQ(d.GetKeys(), left);
+    d.atPut(keys[0], "back");
+    EXPECT_EQ(d.atGet(keys[0]), "back");
+    EXPECT_EQ(d.keyAtIndex(d.Count() - 1), keys[0]);
+}
+
 TEST(Dictionary, IndexOutsideTheTableRaisesAndChangesNothing) {
     Dictionary d;
     d.atPut("A", "1");

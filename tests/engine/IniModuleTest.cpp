@@ -1,11 +1,14 @@
 #include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "engine/MiscModule.h"
+#include "engine/TextUtil.h"
 #include "platform/FileIo.h"
 #include "support/TestSupport.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace pv::IniModule;
@@ -140,11 +143,38 @@ TEST_F(TemplateFiles, LineEnds) {
         {"LF-only file", "[S]\na\n\nb\n", "a\r\n\r\nb\r\n"},
         {"empty lines kept", "[S]\r\n\r\n\r\n", "\r\n\r\n"},
         {"bytes above 127", "[S]\r\n\xe9\xff\x01\r\n", "\xe9\xff\x01\r\n"},
+        // Sections that are most of their file, which are read where they lie when their lines
+        // follow one another each with CR LF, and otherwise built line by line.
+        {"whole file after the header", "[S]\r\nthe first line\r\nthe second line\r\n",
+         "the first line\r\nthe second line\r\n"},
+        {"up to the next section", "[S]\r\nthe first line\r\nthe second line\r\n[T]\r\nt\r\n",
+         "the first line\r\nthe second line\r\n"},
+        {"a comment left out", "[S]\r\nthe first line\r\n;c\r\nthe second line\r\n",
+         "the first line\r\nthe second line\r\n"},
+        {"continued by a later header", "[S]\r\nthe first line\r\n[T]\r\n[S]\r\nthe second line\r\n",
+         "the first line\r\nthe second line\r\n"},
+        {"last line without an end", "[S]\r\nthe first line\r\nthe second line",
+         "the first line\r\nthe second line\r\n"},
+        {"lone CR among CR LF", "[S]\r\nthe first line\rthe second line\r\n",
+         "the first line\r\nthe second line\r\n"},
+        {"CR before CR LF", "[S]\r\nthe first line\r\r\nthe second line\r\n",
+         "the first line\r\n\r\nthe second line\r\n"},
+        {"LF-only, most of the file", "[S]\nthe first line\nthe second line\n",
+         "the first line\r\nthe second line\r\n"},
     };
     for (const Case& c : cases) {
         WriteFile(dtc("L.DAT"), c.bytes);
         EXPECT_EQ(ReadSection("L.DAT", "S"), c.expected) << c.name;
     }
+}
+
+TEST_F(TemplateFiles, ALargeSectionReadsWhole) {
+    // Past a megabyte the file is read into memory of another kind (huge pages).
+    std::string body;
+    for (int i = 0; body.size() < (size_t(3) << 20); ++i) body += "line " + std::to_string(i) + "\r\n";
+    WriteFile(dtc("BIG.DAT"), "[S]\r\n" + body + "[T]\r\nt\r\n");
+    EXPECT_EQ(ReadSection("BIG.DAT", "S"), body);
+    EXPECT_EQ(ReadSection("BIG.DAT", "T"), "t\r\n");
 }
 
 TEST_F(TemplateFiles, ListSectionsByPrefix) {
@@ -189,6 +219,60 @@ TEST(AtomicWrite, AFailedReplaceLeavesTheTargetAndNoTemporary) {
     EXPECT_EQ(pvtest::ListFolder(dir.path()), std::vector<std::string>{"target"});
     EXPECT_EQ(ReadFile(dir.file("target/inside")), "keep");
     EXPECT_THROW(pv::WriteFileAtomically(dir.file("no/folder/file"), "x", "test"), pv::DtcError);
+}
+
+TEST(FileRead, ReadsWholeFilesUpToTheLimit) {
+    pvtest::TempDir dir;
+    std::string big(size_t(3) << 20, 'x');
+    for (size_t i = 0; i < big.size(); i += 4093) big[i] = static_cast<char>(i % 251);
+    WriteFile(dir.file("big"), big);
+    WriteFile(dir.file("empty"), "");
+    struct Case {
+        std::string path;
+        size_t limit;
+        int error;  // 0: read whole
+    } cases[] = {
+        {dir.file("big"), size_t(1) << 30, 0},
+        {dir.file("big"), big.size(), 0},
+        {dir.file("big"), big.size() - 1, EFBIG},
+        {dir.file("empty"), 10, 0},
+        {"/proc/self/status", size_t(1) << 20, 0},  // states no size
+        {"/proc/self/status", 5, EFBIG},
+        {dir.path(), 10, EISDIR},
+        {dir.file("missing"), 10, ENOENT},
+    };
+    // A pipe states no size, and here holds more than the room first made for it.
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::string piped(200000, 'p');
+    for (int reader = 0; reader < 2; ++reader) {
+        std::thread writer([&] { WriteFile(dir.file("pipe"), piped); });
+        std::string text;
+        pv::LargeText large;
+        int error = 0;
+        bool read = reader == 0 ? pv::TryReadFile(dir.file("pipe"), text, error) : pv::TryReadFile(dir.file("pipe"), large, error);
+        writer.join();
+        EXPECT_TRUE(read) << reader;
+        EXPECT_TRUE((reader == 0 ? std::string_view(text) : large.view()) == piped) << reader;
+    }
+    for (const Case& c : cases) {
+        std::string text;
+        pv::LargeText large;
+        int textError = 0, largeError = 0;
+        bool textRead = pv::TryReadFile(c.path, text, textError, c.limit);
+        bool largeRead = pv::TryReadFile(c.path, large, largeError, c.limit);
+        EXPECT_EQ(textRead, c.error == 0) << c.path << " " << c.limit;
+        EXPECT_EQ(largeRead, c.error == 0) << c.path << " " << c.limit;
+        if (c.error) {
+            EXPECT_EQ(textError, c.error) << c.path << " " << c.limit;
+            EXPECT_EQ(largeError, c.error) << c.path << " " << c.limit;
+        } else if (c.path.starts_with("/proc")) {
+            EXPECT_NE(text.find("Name:"), std::string::npos);
+            EXPECT_NE(large.view().find("Name:"), std::string::npos);
+        } else {
+            EXPECT_EQ(text, ReadFile(c.path));
+            EXPECT_EQ(large.view(), ReadFile(c.path));
+        }
+    }
 }
 
 TEST_F(TemplateFiles, UnreadableTemplateIsAFileError) {

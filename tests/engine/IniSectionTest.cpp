@@ -90,6 +90,43 @@ TEST_F(Section, ContentsAreKeptOnlyWhenNotEmpty) {
     EXPECT_EQ(silent.Find("N"), "3");
 }
 
+TEST_F(Section, ALargeOutputComesWholeWrittenOrJoined) {
+    // Megabytes of output, and one line longer than the first blocks the output grows in.
+    std::string source = "#DEFINE N #(%INC $(N))\r\n$(N)\r\n", expected = "1\r\n";
+    const std::string padding(40, '.');
+    for (int i = 0; i < 50000; ++i) {
+        source += "row " + std::to_string(i) + " $(X)" + padding + "\r\n";
+        expected += "row " + std::to_string(i) + " x" + padding + "\r\n";
+        if (i == 2000) {
+            source += std::string(300000, 'w') + "$(X)\r\n";
+            expected += std::string(300000, 'w') + "x\r\n";
+        }
+    }
+    IniSection s;
+    s.Define("N", "0");
+    s.Define("X", "x");
+    s.SetContents(source);
+    std::string written;
+    s.WriteContents([&](std::string_view piece) { written.append(piece); });
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+    const std::string& joined = s.GetContents();  // the same run's text, not a second run
+    EXPECT_EQ(joined.size(), expected.size());
+    EXPECT_TRUE(joined == expected);
+    written.clear();
+    s.WriteContents([&](std::string_view piece) { written.append(piece); });
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(s.Find("N"), "1");
+    EXPECT_TRUE(shown().empty());
+
+    IniSection failing;  // a failed run writes nothing, however far it got
+    failing.SetContents("written first\r\n$(X\r\n");
+    bool wrote = false;
+    failing.WriteContents([&](std::string_view) { wrote = true; });
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(shown().size(), 1u);
+}
+
 TEST_F(Section, SetVariablesAndDefineTreatEmptyValuesAsTheDictionaryDoes) {
     IniSection s;
     s.Define("A", "1");
