@@ -2,9 +2,13 @@
 #include "content/SheetImport.h"
 #include "content/TextImport.h"
 #include "engine/DtcError.h"
+#include "platform/FileIo.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <map>
+#include <unistd.h>
 
 namespace pv::cli {
 
@@ -12,6 +16,22 @@ namespace {
 
 // The separators the text import names; any other single character stands for itself.
 const std::map<std::string, char> NamedSeparators = {{"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"blank", ' '}};
+
+// The document goes out as it is produced, so memory stays the same whatever the file's size; a
+// write that fails (a full disk, a closed pipe) fails the import. The writer's blocks are large,
+// so they go straight to the descriptor rather than through the stream's small buffer.
+class StandardOutputSink : public content::DocumentSink {
+public:
+    StandardOutputSink() { std::fflush(stdout); }
+    void write(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ThrowFileError(n < 0 ? errno : EIO, "write", "standard output", "plotvane");
+            bytes.remove_prefix(size_t(n));
+        }
+    }
+};
 
 // A sheet by its name; else, for a number, by its position from 1.
 Worksheet& ChooseSheet(Workbook& book, const std::string& sheet) {
@@ -73,10 +93,8 @@ void AddImportCommands(CommandSet& commands) {
         if (args->qualifier == "single") options.qualifier = '\'';
         options.firstRowLabels = args->header;
         options.firstColLabels = args->rowLabels;
-        std::string document = content::ImportTextFile(args->file, options);
-        if (document.empty()) return int(ExitFailure);
-        WriteOut(document);
-        return int(ExitOk);
+        StandardOutputSink out;
+        return int(content::ImportTextFile(args->file, options, out) ? ExitOk : ExitFailure);
     });
     text->add_option("FILE", args->file, "Delimited text file")->required();
     text->add_option("--separator", args->separator, "comma, tab, semicolon, blank or one character")

@@ -115,12 +115,12 @@ void AddPageCommands(CommandSet& commands) {
     auto args = std::make_shared<Args>();
 
     CLI::App* insert = commands.add(group, "insert", "Add a new control before </body> (PAGE is created when missing)", [args] {
-        page::PageHost host(args->page);
         page::NewControl control{args->cls, args->id, std::nullopt, std::nullopt, args->snippet, assignmentsFrom(args->pairs)};
         if (!args->contentsFile.empty()) control.contents = ReadFileOrThrow(args->contentsFile, "page insert");
         control.chartClass = args->chartClass;
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
+        page::PageHost host(args->page, page::PageAccess::Edit);
         return changePage([&] {
             host.insert(control);
             host.save();
@@ -138,12 +138,13 @@ void AddPageCommands(CommandSet& commands) {
     checkPairs(insert, args->pairs);
 
     CLI::App* set = commands.add(group, "set", "Set values of a control and regenerate it", [args] {
-        page::PageHost host(args->page);
         std::string contents;
         if (args->contentsFile == "-")
             contents = ReadStandardInput();
         else if (!args->contentsFile.empty())
             contents = ReadFileOrThrow(args->contentsFile, "page set");
+        // The page is locked once the inputs are read: a slow pipe would hold up other commands.
+        page::PageHost host(args->page, page::PageAccess::Edit);
         return changePage([&] {
             host.set(args->id, assignmentsFrom(args->pairs), contents);
             host.save();
@@ -184,7 +185,7 @@ void AddPageCommands(CommandSet& commands) {
             }
             return renderMany(args->pages, args->recursive, args->jobs);
         }
-        page::PageHost host(args->pages.front());
+        page::PageHost host(args->pages.front(), args->output.empty() ? page::PageAccess::Edit : page::PageAccess::Read);
         host.renderAll();
         host.save(args->output);
         return int(ExitOk);

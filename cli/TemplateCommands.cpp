@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
+#include "platform/DebuggerWindowLoader.h"
 #include "platform/MessageBoxes.h"
 
 #include <cstdio>
@@ -66,18 +67,24 @@ void AddTemplateCommands(CommandSet& commands) {
     list->add_option("PREFIX", sections->prefix, "Only sections whose names start with this; it is removed");
 
     auto runArgs = std::make_shared<RunArgs>();
+    auto debug = std::make_shared<bool>(false);
     CLI::App* run = commands.add(group, "run", "Run a section with variables and print the text it generates",
-                                 [runArgs] {
-                                     IniSection section;
-                                     loadSection(section, *runArgs);
-                                     // Written as the run left it, in large blocks, never joined.
-                                     section.WriteContents([](std::string_view piece) {
-                                         std::fwrite(piece.data(), 1, piece.size(), stdout);
-                                     });
-                                     std::fflush(stdout);
-                                     return templateErrors() ? int(ExitFailure) : int(ExitOk);
+                                 [runArgs, debug] {
+                                     auto runSection = [runArgs] {
+                                         IniSection section;
+                                         loadSection(section, *runArgs);
+                                         // Written as the run left it, in large blocks, never joined.
+                                         section.WriteContents([](std::string_view piece) {
+                                             std::fwrite(piece.data(), 1, piece.size(), stdout);
+                                         });
+                                         std::fflush(stdout);
+                                         return templateErrors() ? int(ExitFailure) : int(ExitOk);
+                                     };
+                                     return *debug ? RunWithDebuggerWindow(runSection) : runSection();
                                  });
     addRunArguments(run, *runArgs);
+    run->add_flag("--debug", *debug,
+                  "Stop at #HALT lines in the debugger window (needs a display), then step line by line or run on");
 
     auto varsArgs = std::make_shared<RunArgs>();
     CLI::App* vars = commands.add(group, "vars", "Run a section and print the variables it ends with",

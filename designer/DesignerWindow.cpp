@@ -1,5 +1,8 @@
 #include "designer/DesignerWindow.h"
 
+#include "content/ChartContents.h"
+#include "content/frmCsvParser.h"
+#include "content/frmXlsParser.h"
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/DesignedPage.h"
@@ -183,6 +186,13 @@ void DesignerWindow::buildActions() {
                            [this] { showProperties(); });
     actEditChart = action(controlMenu, "actEditChart", "&Edit Chart...", QKeySequence(Qt::CTRL | Qt::Key_E),
                           [this] { editChart(); });
+    // Until the chart has a Contents page of its own, its data comes in through the import dialogs.
+    importMenu = controlMenu->addMenu("Import &Data");
+    importMenu->setObjectName("importMenu");
+    actImportText =
+        action(importMenu, "actImportText", "From a &Text File...", QKeySequence(), [this] { importData(false); });
+    actImportSheet =
+        action(importMenu, "actImportSheet", "From an &Excel File...", QKeySequence(), [this] { importData(true); });
     actRename = action(controlMenu, "actRename", "&Rename", QKeySequence(Qt::Key_F2), [this] {
         txtName->setFocus();
         txtName->selectAll();
@@ -322,7 +332,9 @@ void DesignerWindow::updateActions() {
     actProperties->setEnabled(any);
     actDelete->setEnabled(any);
     actRename->setEnabled(single);
-    actEditChart->setEnabled(single && dynamic_cast<ChartDTC*>(page_->at(chosen.front()).control.get()));
+    bool chart = selectedChart() != nullptr;
+    for (QAction* onChart : {actEditChart, actImportText, actImportSheet}) onChart->setEnabled(chart);
+    importMenu->setEnabled(chart);
     actMoveUp->setEnabled(single && chosen.front() > 0);
     actMoveDown->setEnabled(single && chosen.front() + 1 < page_->count());
 }
@@ -411,10 +423,34 @@ void DesignerWindow::editChart() {
     refreshViews();
 }
 
+ChartDTC* DesignerWindow::selectedChart() const {
+    std::vector<size_t> chosen = selection();
+    return chosen.size() == 1 ? dynamic_cast<ChartDTC*>(page_->at(chosen.front()).control.get()) : nullptr;
+}
+
+void DesignerWindow::importData(bool workbook) {
+    ChartDTC* chart = selectedChart();
+    if (!chart) return;
+    std::string document;
+    if (workbook) {
+        content::frmXlsParser dialog(this);
+        dialog.exec();
+        document = dialog.xml;
+    } else {
+        content::frmCsvParser dialog(this);
+        dialog.exec();
+        document = dialog.xml;
+    }
+    // Cancelled or failed (and said why): the chart keeps its data.
+    if (document.empty()) return;
+    if (content::SetButtonPressed(*chart, document)) refreshViews();
+}
+
 void DesignerWindow::showMenuAt(const QPoint& globalPosition) {
     QMenu menu(this);
     menu.addAction(actProperties);
     if (actEditChart->isEnabled()) menu.addAction(actEditChart);
+    if (importMenu->isEnabled()) menu.addMenu(importMenu);
     menu.addAction(actRename);
     menu.addAction(actDelete);
     menu.addSeparator();

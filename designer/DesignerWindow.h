@@ -21,6 +21,7 @@ class QTableWidget;
 class QVBoxLayout;
 
 namespace pv {
+class ChartDTC;
 class DesignTimeControl;
 }
 namespace pv::page {
@@ -75,6 +76,9 @@ private:
     void resizeControl(size_t index, int width, int height);
     void showProperties();
     void editChart();
+    // Opens the text or the workbook import dialog and gives a document it returns to the chart.
+    void importData(bool workbook);
+    ChartDTC* selectedChart() const;
     void preview();
     void showMenuAt(const QPoint& globalPosition);
     std::vector<DesignTimeControl*> selectedControls() const;
@@ -94,9 +98,11 @@ private:
     QLabel* lblStatus;
     QMenu* snippetMenu;
     QMenu* controlMenu;
+    QMenu* importMenu;
     QAction *actNew, *actOpen, *actSave, *actSaveAs, *actPreview, *actQuit;
     QAction *actInsertChart, *actInsertButton;
     QAction *actProperties, *actEditChart, *actRename, *actDelete, *actMoveUp, *actMoveDown, *actAbout;
+    QAction *actImportText, *actImportSheet;
 };
 
 } // namespace pv::designer

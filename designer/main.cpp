@@ -3,6 +3,7 @@
 #include "designer/DesignerDialogs.h"
 #include "designer/DesignerWindow.h"
 #include "engine/IniModule.h"
+#include "ui/DebuggerHook.h"
 #include "ui/QtMessageBoxes.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     if (parser.isSet(install)) pv::IniModule::UseInstallFolder(parser.value(install).toLocal8Bit().toStdString());
     pv::setMessageBoxes(std::make_shared<pv::ui::QtMessageBoxes>());
     pv::setDialogs(std::make_shared<pv::designer::DesignerDialogs>());
+    // "#HALT" in a template stops the controls' runs in the debugger window.
+    pv::setTemplateDebugger(std::make_shared<pv::ui::DebuggerHook>());
 
     std::string page;
     if (!parser.positionalArguments().isEmpty()) page = parser.positionalArguments().front().toLocal8Bit().toStdString();

@@ -10,6 +10,7 @@
 #include "platform/chart/ChartApplet.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <optional>
 
@@ -51,15 +52,42 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
-std::string ModuleFolder() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname) return {};
-    std::error_code ec;
-    std::string file = std::filesystem::absolute(info.dli_fname, ec).string();
-    if (ec) file = info.dli_fname;
-    file = std::string(TrimSpaces(file));
+namespace {
+
+std::string folderOf(const std::string& file) {
     size_t slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+std::string findModuleFolder() {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (::dladdr1(reinterpret_cast<void*>(&ModuleFolder), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0)
+        return {};
+    std::error_code ec;
+    if (map && map->l_name && *map->l_name) {
+        std::string file = std::filesystem::absolute(map->l_name, ec).string();
+        return folderOf(std::string(TrimSpaces(ec ? std::string(map->l_name) : file)));
+    }
+    // Linked into the program itself (the command is): the library's files lie where the
+    // library is installed beside the program ("lib/plotvane" of an installed tree, "lib" of the
+    // build tree).
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return {};
+    std::string programFolder = folderOf(program);
+    for (const char* relative : {"../lib/plotvane/", "../lib/"}) {
+        std::filesystem::path folder = std::filesystem::path(programFolder + relative).lexically_normal();
+        if (std::filesystem::exists(folder / "libPlotvaneDTC3D.so", ec)) return folder.string();
+    }
+    return programFolder;
+}
+
+} // namespace
+
+std::string ModuleFolder() {
+    // Where the library lies does not change while it runs.
+    static const std::string folder = findModuleFolder();
+    return folder;
 }
 
 std::vector<std::string> TemplateFolders() {

@@ -9,12 +9,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/require-packages.sh clang-14 libclang-rt-14-dev libfreexl-dev libzip-dev libpugixml-dev
 
-out=build-fuzz
+out=${PV_FUZZ_OUT:-build-fuzz}
 cxx=clang++-14
 
 # The template fuzzer: the engine and the few platform services it uses.
 template_sources=(engine/*.cpp
-                  platform/{FileIo,IniFileSettings,IniText,MessageBoxes,PathCase,SettingsStore}.cpp
+                  platform/{FileIo,FileLock,TemporaryFiles,IniFileSettings,IniText,MessageBoxes,PathCase,SettingsStore}.cpp
                   fuzz/TemplateFuzzer.cpp)
 # The chart document fuzzer: the content and style document readers, which need no drawing.
 document_sources=(engine/{TextUtil,MiscModule}.cpp
@@ -26,6 +26,15 @@ workbook_sources=(engine/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.
 
 # The menu fuzzer: the menu document reader and writer.
 menu_sources=(engine/{TextUtil,Dictionary}.cpp content/MenuDocument.cpp fuzz/MenuFuzzer.cpp)
+
+# The text import fuzzer: the block-wise document writer beside a plain line-by-line model.
+text_sources=(content/TextDocumentWriter.cpp fuzz/TextImportFuzzer.cpp)
+
+# The page reader, the property store's bytes and the settings file's text, each with what it needs.
+page_sources=(engine/TextUtil.cpp controls/page/{PageMarkup,ControlClasses}.cpp platform/MemoryPropertyStore.cpp
+              fuzz/PageFuzzer.cpp)
+property_sources=(platform/MemoryPropertyStore.cpp fuzz/PropertyStoreFuzzer.cpp)
+settings_sources=(engine/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp)
 
 # build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
 # $out/NAME; SOURCES names an array.
@@ -41,7 +50,7 @@ build() {
     objects+=("$obj")
     # A header change may touch any source, so it rebuilds them all.
     if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] ||
-       [ -n "$(find engine platform content -name '*.h' -newer "$obj" -print -quit)" ]; then
+       [ -n "$(find engine platform content controls -name '*.h' -newer "$obj" -print -quit)" ]; then
       echo "  CXX $name $src"
       "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
       pids+=($!)
@@ -57,7 +66,12 @@ build ChartDocumentFuzzer document_sources -O1 -fsanitize=address,undefined -fno
 PV_FUZZ_LIBS="-lfreexl -lzip -lpugixml" \
   build WorkbookFuzzer workbook_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 build MenuFuzzer menu_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build TextImportFuzzer text_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build PageFuzzer page_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build PropertyStoreFuzzer property_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build SettingsFuzzer settings_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 # Beside the binaries is where the processor looks for template files when no installation
 # folder is set, so bracket lookups and inclusions find these sections.
 cp fuzz/APPLET.DAT "$out/APPLET.DAT"
-echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer, $out/WorkbookFuzzer and $out/MenuFuzzer"
+echo "Built $out/PageFuzzer, $out/PropertyStoreFuzzer and $out/SettingsFuzzer"
+echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer, $out/WorkbookFuzzer, $out/MenuFuzzer and $out/TextImportFuzzer"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzzers and runs one for SECONDS (default 60): the template fuzzer, or with
 # FUZZ_TARGET=documents the chart document fuzzer, with FUZZ_TARGET=workbooks the workbook reader, with
-# FUZZ_TARGET=menus the menu document reader. Fails when libFuzzer finds a
+# FUZZ_TARGET=menus the menu document reader, with FUZZ_TARGET=text the text import. Fails when libFuzzer finds a
 # crash, leak, timeout or out-of-memory; reproducers land in build-fuzz/artifacts/. Arguments
 # after SECONDS go to libFuzzer (e.g. -fork=2 -ignore_crashes=1 to keep going past findings).
 # Reproduce one finding with: build-fuzz/TemplateFuzzer build-fuzz/artifacts/crash-...
+# FUZZ_TARGET=pages, properties and settings run the readers of pages, of the property store's
+# bytes and of the settings file's text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +48,23 @@ if [ "${FUZZ_TARGET:-template}" = menus ]; then
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/menus-" "$@") || status=$?
   exit "$status"
 fi
+if [ "${FUZZ_TARGET:-template}" = text ]; then
+  mkdir -p build-fuzz/text-corpus
+  (cd build-fuzz/run && "$root/build-fuzz/TextImportFuzzer" "$root/build-fuzz/text-corpus" \
+    "$root/fuzz/corpus/text" -max_len=4096 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
+    -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/text-" "$@") || status=$?
+  exit "$status"
+fi
+for target in pages:PageFuzzer properties:PropertyStoreFuzzer settings:SettingsFuzzer; do
+  if [ "${FUZZ_TARGET:-template}" = "${target%%:*}" ]; then
+    name=${target%%:*}
+    mkdir -p "build-fuzz/$name-corpus"
+    (cd build-fuzz/run && "$root/build-fuzz/${target#*:}" "$root/build-fuzz/$name-corpus" "$root/fuzz/corpus/$name" \
+      -max_len=4096 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1 \
+      -artifact_prefix="$root/build-fuzz/artifacts/$name-" "$@") || status=$?
+    exit "$status"
+  fi
+done
 # Run from an empty folder so that file names in the fuzzed text resolve to nothing of the
 # project's; the fixture sections are found beside the binary. New inputs go to the first corpus
 # folder, so the committed seeds stay as they are.

@@ -2,14 +2,16 @@
 
 #include "engine/DtcError.h"
 #include "engine/TextUtil.h"
+#include "platform/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,36 +154,86 @@ LargeText ReadLargeFileOrThrow(const std::string& path, const std::string& sourc
     return bytes;
 }
 
+std::string FollowLinks(const std::string& path, const std::string& source) {
+    std::string current = path;
+    for (int depth = 0;; ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (depth == MaxLinkDepth) ThrowFileError(ELOOP, "follow the symbolic links of", path, source);
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n;
+        while ((n = ::readlink(current.c_str(), link.data(), link.size())) == static_cast<ssize_t>(link.size()))
+            link.resize(link.size() * 2);
+        if (n < 0) ThrowFileError(errno, "follow the symbolic link", current, source);
+        link.resize(static_cast<size_t>(n));
+        // A relative link counts from the folder the link lies in.
+        size_t slash = current.rfind('/');
+        current = link.starts_with('/') || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+    }
+}
+
 void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source,
-                         Durability durability) {
-    std::filesystem::path target(path);
-    std::filesystem::path folder = target.parent_path();
-    std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
-                          target.filename().string() + ".tmp-XXXXXX";
+                         Durability durability, Replacing replacing) {
+    const bool document = replacing == Replacing::Document;
+    const std::string target = document ? FollowLinks(path, source) : path;
+    const std::string named = target == path ? "\"" + path + "\"" : "\"" + path + "\" (a link to \"" + target + "\")";
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (document && exists && S_ISREG(st.st_mode)) {
+        // Only the owner's permission is asked: root may write anything, but a file that its
+        // owner made read-only is meant to stay as it is.
+        if (!(st.st_mode & S_IWUSR)) {
+            char mode[8];
+            std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+            throw DtcError(ErrPermissionDenied,
+                           "Cannot write " + named + ": the file is read-only (mode " + mode +
+                               "); make it writable to change it",
+                           source);
+        }
+        if (st.st_nlink > 1)
+            throw DtcError(ErrPathFileAccess,
+                           "Cannot write " + named + ": the file has " + std::to_string(st.st_nlink) +
+                               " hard links, and a new file in its place would part it from the others; "
+                               "write to a copy, or remove the other links",
+                           source);
+    }
+    RemoveStaleTemporaries(target);
+
+    std::string pattern = TemporaryFilePattern(target);
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) ThrowFileError(errno, "create a temporary file beside", path, source);
+    if (fd < 0) ThrowFileError(errno, "create a temporary file beside", target, source);
+    // Held while it is written, so that no other write takes it for one left behind.
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     auto fail = [&](const char* what) {
         int err = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
-        ThrowFileError(err, what, path, source);
+        ThrowFileError(err, what, target, source);
     };
-    struct stat st {};
-    mode_t mode = 0644;
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    mode_t mode = exists ? st.st_mode & 07777 : 0644;
+    if (document && exists) {
+        // Another user's file stays theirs (as root), or at least keeps its group; changing the
+        // owner clears set-id bits, so the mode is set after.
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Neither may be set: the new file is the writer's, as any file it makes.
+        }
+    }
     if (::fchmod(fd, mode) != 0) fail("set permissions for");
     if (!writeAll(fd, bytes)) fail("write");
     if (durability == Durability::Flushed && ::fsync(fd) != 0) fail("write");
+    // Closing lets go of the temporary file's lock; its time stamp, just set, keeps it from
+    // being taken for one left behind until the rename.
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(pattern.c_str());
-        ThrowFileError(err, "write", path, source);
+        ThrowFileError(err, "write", target, source);
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (::rename(pattern.c_str(), target.c_str()) != 0) {
         int err = errno;
         ::unlink(pattern.c_str());
-        ThrowFileError(err, "replace", path, source);
+        ThrowFileError(err, "replace", target, source);
     }
 }
 

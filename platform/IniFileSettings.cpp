@@ -1,6 +1,7 @@
 #include "platform/IniFileSettings.h"
 
 #include "platform/FileIo.h"
+#include "platform/FileLock.h"
 #include "platform/IniText.h"
 
 #include <cerrno>
@@ -44,15 +45,18 @@ void IniFileSettings::SaveSetting(const std::string& app, const std::string& sec
                                   const std::string& value) {
     const std::string source = "SaveSetting";
     std::string path = settingsFile(app);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(FollowLinks(path, source)).parent_path(), ec);
+    if (ec) ThrowFileError(ec.value(), "create the folder of", path, source);
+
+    // Held from reading to writing, so that settings saved at once by several programs all stay.
+    FileLock lock(path, source);
     std::string text;
     int err = 0;
     // Only a missing file may be started afresh; anything else unreadable would be overwritten.
     if (!TryReadFile(path, text, err) && err != ENOENT) ThrowFileError(err, "read", path, source);
-
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (ec) ThrowFileError(ec.value(), "create the folder of", path, source);
-    WriteFileAtomically(path, IniText::Store(text, section, key, value), source);
+    WriteFileAtomically(path, IniText::Store(text, section, key, value), source, Durability::Flushed,
+                        Replacing::Document);
 }
 
 } // namespace pv

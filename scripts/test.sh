@@ -16,3 +16,6 @@ bash fuzz/run.sh 30 -timeout=25
 FUZZ_TARGET=documents bash fuzz/run.sh 20
 FUZZ_TARGET=workbooks bash fuzz/run.sh 30
 FUZZ_TARGET=menus bash fuzz/run.sh 20
+FUZZ_TARGET=pages bash fuzz/run.sh 20
+FUZZ_TARGET=properties bash fuzz/run.sh 10
+FUZZ_TARGET=settings bash fuzz/run.sh 20

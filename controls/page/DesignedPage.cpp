@@ -7,9 +7,12 @@
 #include "engine/IniModule.h"
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
+#include "platform/FileLock.h"
 #include "platform/PathCase.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 namespace pv::page {
 
@@ -26,8 +29,27 @@ std::string HostBaseName(const std::string& className) {
 
 } // namespace
 
+DesignedPage::FileStamp DesignedPage::stampOfText(const std::string& text) {
+    return {true, text.size(), std::hash<std::string>{}(text)};
+}
+
+DesignedPage::FileStamp DesignedPage::stampOf(const std::string& path) {
+    std::string text;
+    int err = 0;
+    if (TryReadFile(path, text, err)) return stampOfText(text);
+    if (err == ENOENT) return {};
+    ThrowFileError(err, "read", path, "page");
+}
+
 DesignedPage::DesignedPage(std::string path) : path_(std::move(path)) {
-    std::string text = ReadPageText(path_);
+    std::string text;
+    int err = 0;
+    if (TryReadFile(path_, text, err))
+        onDisk_ = stampOfText(text);
+    else if (err == ENOENT)
+        text = NewPageText(path_);
+    else
+        ThrowFileError(err, "read", path_, "page");
     size_t at = 0;
     for (const Span& span : FindSpans(text, path_)) {
         texts_.push_back(text.substr(at, span.begin - at));
@@ -134,8 +156,18 @@ std::string DesignedPage::render() {
 
 void DesignedPage::save(const std::string& path) {
     std::string target = path.empty() ? path_ : path;
-    WriteFileAtomically(target, render(), "page");
+    if (target.empty()) fail("The page has no file name yet");
+    FileLock lock(target, "page");
+    // A page saved under another name replaces that file as the author chose; a page whose file
+    // has gone is written again.
+    FileStamp now = stampOf(target);
+    if (target == path_ && now.exists && now != onDisk_)
+        fail(target + " was changed by another program since it was opened here, and saving would undo that "
+                      "change; save the page under another name, or open it again");
+    std::string text = render();
+    WriteFileAtomically(target, text, "page", Durability::Flushed, Replacing::Document);
     path_ = target;
+    onDisk_ = stampOfText(text);
     setModified(false);
 }
 

@@ -38,7 +38,9 @@ public:
 
     // The page with every control regenerated; throws DtcError when a control fails, naming it.
     std::string render();
-    // Renders and writes to `path` (the page's own file when empty), which becomes the page's file.
+    // Renders and writes to `path` (the page's own file when empty), which becomes the page's file,
+    // under the file's lock. Its own file is not written when another program has changed it since
+    // it was read or last saved here (DtcError): that change would be lost.
     void save(const std::string& path = {});
     // Renders into `folder` under the page's file name, with the chart run-time files beside it; returns the page's path.
     std::string renderPreview(const std::string& folder);
@@ -53,7 +55,17 @@ private:
     void watch(LoadedControl& loaded);
     std::string newName(const std::string& className) const;
 
+    // What the page's own file held when it was read or last saved (nothing: no file).
+    struct FileStamp {
+        bool exists = false;
+        size_t size = 0, hash = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::string& path);
+    static FileStamp stampOfText(const std::string& text);
+
     std::string path_;
+    FileStamp onDisk_;
     // The page's text is texts_[0], control 0, texts_[1], control 1, ..., texts_[n].
     std::vector<std::string> texts_;
     std::vector<LoadedControl> controls_;

@@ -5,6 +5,7 @@
 #include "engine/TemplateFileCache.h"
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
+#include "platform/FileLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 
@@ -75,6 +76,8 @@ PageFailure failureOf(const std::string& page, const std::string& description, i
 
 struct Rendered {
     std::string page, text;
+    // Held from before the page is read until it is written, as a single render holds it.
+    std::optional<FileLock> lock;
 };
 
 // The page regenerated in memory, or why it cannot be.
@@ -82,9 +85,10 @@ std::variant<Rendered, PageFailure> renderOne(const std::string& page, PageMessa
     messages.shown.clear();
     std::optional<PageFailure> failure;
     try {
+        FileLock lock(page, "page");
         PageHost host(page);
         host.renderAll();
-        return Rendered{page, host.text()};
+        return Rendered{page, host.text(), std::move(lock)};
     } catch (const DtcError& e) {
         failure = failureOf(page, e.description(), e.number(), e.source());
     } catch (const std::exception& e) {
@@ -97,7 +101,7 @@ std::variant<Rendered, PageFailure> renderOne(const std::string& page, PageMessa
 std::optional<PageFailure> writeOne(const Rendered& rendered) {
     try {
         // As PageHost::save writes it: whole or not at all, on disk before it takes the page's place.
-        WriteFileAtomically(rendered.page, rendered.text, "page");
+        WriteFileAtomically(rendered.page, rendered.text, "page", Durability::Flushed, Replacing::Document);
     } catch (const DtcError& e) {
         return failureOf(rendered.page, e.description(), e.number(), e.source());
     } catch (const std::exception& e) {
@@ -212,6 +216,7 @@ RenderSummary RenderPages(const std::vector<std::string>& pages, const RenderOpt
                 room.notify_one();
             }
             std::optional<PageFailure> failure = writeOne(rendered);
+            rendered.lock.reset();
             std::lock_guard lock(mutex);
             finish(std::move(failure));
         }

@@ -47,7 +47,8 @@ struct RenderSummary {
     size_t rendered = 0, failed = 0;
 };
 
-// Reads, regenerates and writes every page (PageHost::renderAll, then save over the page). Settings
+// Reads, regenerates and writes every page (PageHost::renderAll, then save over the page), each
+// under its lock from before it is read until it is written, as a single render. Settings
 // and template files are read once for the run (a template file again when it changes), so they
 // are safe to share among the threads; the services in use must not be replaced meanwhile.
 RenderSummary RenderPages(const std::vector<std::string>& pages, const RenderOptions& options = {});

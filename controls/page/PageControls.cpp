@@ -19,8 +19,6 @@ namespace pv::page {
 
 namespace {
 
-const ControlClass Classes[] = {{"button", 100, 30}, {"snippet", 300, 60}, {"chart", 400, 300}};
-
 [[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
 
 // Counts the message boxes a control shows while it makes its run-time text, passing them on.
@@ -58,18 +56,6 @@ std::string NewPageText(const std::string& path) {
     std::string title = EscapeEach(name, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" + title +
            "</title>\n</head>\n<body>\n</body>\n</html>\n";
-}
-
-const ControlClass* ControlClassNamed(const std::string& name) {
-    for (const ControlClass& info : Classes)
-        if (name == info.name) return &info;
-    return nullptr;
-}
-
-std::vector<std::string> ControlClassNames() {
-    std::vector<std::string> names;
-    for (const ControlClass& info : Classes) names.emplace_back(info.name);
-    return names;
 }
 
 LoadedControl MakeControl(const std::string& className, const std::string& id, int width, int height,
@@ -128,18 +114,12 @@ std::string ReadPageText(const std::string& path) {
 
 LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,
                        bool designMode) {
-    const std::string where = pagePath + ", line " + std::to_string(span.line) + ": ";
-    if (!ControlClassNamed(span.className)) fail(where + "unknown control class \"" + span.className + "\"");
-    // The controls give their size to the templates as 16-bit integers.
-    for (auto [dimension, value] : {std::pair{"width", span.width}, std::pair{"height", span.height}})
-        if (value > 32767)
-            fail(where + "the " + dimension + " " + std::to_string(value) + " of control \"" + span.id +
-                 "\" does not fit 16 bits (at most 32767 pixels)");
+    // FindSpans has checked the class, the size and the property data.
     LoadedControl loaded = MakeControl(span.className, span.id, span.width, span.height, std::move(taken), designMode);
     try {
         loaded.site->properties().fromBytes(span.properties);
     } catch (const DtcError& e) {
-        fail(where + e.description());
+        fail(pagePath + ", line " + std::to_string(span.line) + ": " + e.description());
     }
     loaded.control->ReadProperties();
     return loaded;

@@ -3,6 +3,7 @@
 // control saves itself into.
 
 #include "controls/DesignTimeControl.h"
+#include "controls/page/ControlClasses.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
 
@@ -16,14 +17,6 @@ namespace pv::page {
 // A page made for a file that does not exist yet: enough HTML for a browser to show it in
 // standards mode, in the code page the controls write, titled after the file.
 std::string NewPageText(const std::string& path);
-
-struct ControlClass {
-    const char* name;
-    int width, height;  // a new control's size in pixels
-};
-// Nothing for a name that is no control class.
-const ControlClass* ControlClassNamed(const std::string& name);
-std::vector<std::string> ControlClassNames();
 
 struct LoadedControl {
     std::string className;
@@ -46,8 +39,7 @@ void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::stri
 // The page's text; a page that does not exist yet is a new one (NewPageText).
 std::string ReadPageText(const std::string& path);
 
-// The control of a span, its class and size checked and its properties read; a damaged span is a
-// DtcError naming the page and the line.
+// The control of a span found by FindSpans (which refuses damaged spans), its properties read.
 LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,
                        bool designMode = false);
 

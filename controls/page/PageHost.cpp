@@ -14,11 +14,17 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "page"); }
 
+std::optional<FileLock> lockFor(const std::string& path, PageAccess access) {
+    if (access == PageAccess::Read) return std::nullopt;
+    return std::optional<FileLock>(std::in_place, path, "page");
+}
+
 } // namespace
 
 std::vector<std::string> PageHost::ClassNames() { return ControlClassNames(); }
 
-PageHost::PageHost(std::string path) : path_(std::move(path)), text_(ReadPageText(path_)) {
+PageHost::PageHost(std::string path, PageAccess access)
+    : path_(std::move(path)), lock_(lockFor(path_, access)), text_(ReadPageText(path_)) {
     spans_ = FindSpans(text_, path_);
 }
 
@@ -52,7 +58,7 @@ void PageHost::insert(const NewControl& request) {
     for (const Span& span : spans_)
         if (span.id == request.id) fail(path_ + ": a control named \"" + request.id + "\" is already there");
     int width = request.width.value_or(info->width), height = request.height.value_or(info->height);
-    if (width < 1 || width > 32767 || height < 1 || height > 32767) fail("A control's size is 1 to 32767 pixels");
+    if (!IsControlSize(width) || !IsControlSize(height)) fail("A control's size is 1 to 32767 pixels");
 
     Loaded loaded = MakeControl(request.className, request.id, width, height, takenBesides(request.id));
     loaded.control->InitNew();
@@ -139,6 +145,10 @@ std::unique_ptr<ChartDTC> PageHost::chart(const std::string& id) {
     return std::unique_ptr<ChartDTC>(chart);
 }
 
-void PageHost::save(const std::string& path) const { WriteFileAtomically(path.empty() ? path_ : path, text_, "page"); }
+void PageHost::save(const std::string& path) const {
+    // Unlocked, another command may have changed the page since it was read here.
+    if (path.empty() && !lock_) fail(path_ + ": the page was read to be looked at, not to be changed");
+    WriteFileAtomically(path.empty() ? path_ : path, text_, "page", Durability::Flushed, Replacing::Document);
+}
 
 } // namespace pv::page

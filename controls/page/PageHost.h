@@ -7,6 +7,7 @@
 #include "controls/page/PageControls.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
+#include "platform/FileLock.h"
 
 #include <functional>
 #include <memory>
@@ -32,10 +33,16 @@ struct NewControl {
     std::string chartClass = {};  // for a chart: its class
 };
 
+// A page read to be looked at, or to be changed and saved: then its lock (platform/FileLock.h)
+// is held from before reading until the host is destroyed, so that commands changing the same
+// page at once each keep the others' changes.
+enum class PageAccess { Read, Edit };
+
 class PageHost {
 public:
-    // Reads the page; a missing file is an empty page. Damaged spans throw.
-    explicit PageHost(std::string path);
+    // Reads the page; a missing file is an empty page. Damaged spans throw, as does a lock that
+    // cannot be had.
+    explicit PageHost(std::string path, PageAccess access = PageAccess::Read);
 
     const std::vector<Span>& controls() const { return spans_; }
     void insert(const NewControl& control);
@@ -46,7 +53,8 @@ public:
     std::string get(const std::string& id, const std::optional<std::string>& key);
     // Reads, saves and regenerates every control.
     void renderAll();
-    // Writes the page to `path` (its own file when empty) through a temporary file.
+    // Writes the page to `path` (its own file when empty) through a temporary file. A page read
+    // for PageAccess::Read may be written elsewhere only.
     void save(const std::string& path = {}) const;
     const std::string& text() const { return text_; }
 
@@ -68,6 +76,7 @@ private:
     size_t indexOf(const std::string& id) const;
 
     std::string path_;
+    std::optional<FileLock> lock_;  // taken before the page is read
     std::string text_;
     std::vector<Span> spans_;
 };

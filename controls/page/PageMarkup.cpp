@@ -1,10 +1,13 @@
 #include "controls/page/PageMarkup.h"
 
+#include "controls/page/ControlClasses.h"
 #include "engine/DtcError.h"
 #include "engine/TextUtil.h"
+#include "platform/MemoryPropertyStore.h"
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace pv::page {
 
@@ -32,11 +35,28 @@ std::optional<std::string> attribute(std::string_view marker, std::string_view n
     return std::string(marker.substr(start, close - start));
 }
 
-std::optional<int> size(const std::optional<std::string>& text) {
-    if (!text || text->empty() || text->size() > 5) return std::nullopt;
-    for (char c : *text)
-        if (c < '0' || c > '9') return std::nullopt;
-    return std::stoi(*text);
+// A size as `insert` takes it: 1 to 32767 pixels (16 bits, as the controls give it to the
+// templates), written without leading zeros.
+struct SizeCheck {
+    std::optional<int> value;
+    std::string problem;
+};
+
+SizeCheck size(const std::string& text) {
+    bool digits = !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!digits || text[0] == '0') return {std::nullopt, "is no size in pixels (1 to 32767, without leading zeros)"};
+    long long value = std::stoll(text);
+    if (!IsControlSize(value)) return {std::nullopt, "does not fit 16 bits (at most 32767 pixels)"};
+    return {static_cast<int>(value), {}};
+}
+
+// A name taken from a damaged marker, fit to be shown in a message: short, on one line.
+std::string shown(std::string_view name) {
+    std::string text;
+    for (char c : name.substr(0, 40)) text += static_cast<unsigned char>(c) < ' ' || c == '\x7f' ? '?' : c;
+    return name.size() > 40 ? text + "..." : text;
 }
 
 } // namespace
@@ -74,6 +94,7 @@ std::string EndMarker(const std::string& id) { return std::string(EndTag) + id +
 
 std::vector<Span> FindSpans(std::string_view page, const std::string& pageName) {
     std::vector<Span> spans;
+    std::unordered_set<std::string> names;
     size_t pos = 0;
     // Spans come in page order, so each line number counts on from the previous span's.
     size_t counted = 0;
@@ -89,15 +110,33 @@ std::vector<Span> FindSpans(std::string_view page, const std::string& pageName) 
         counted = start;
         span.line = line;
         auto cls = attribute(marker, "class"), id = attribute(marker, "id"), props = attribute(marker, "props");
-        auto width = size(attribute(marker, "width")), height = size(attribute(marker, "height"));
-        if (!cls || !id || id->empty() || !props || !width || !height)
+        auto widthText = attribute(marker, "width"), heightText = attribute(marker, "height");
+        if (!cls || !id || !props || !widthText || !heightText)
             damaged(pageName, page, start, "a control's start marker lacks its class, id, width, height or props");
+        // The name is written into the run-time text as it stands: only a control name may pass.
+        if (!IsControlName(*id))
+            damaged(pageName, page, start,
+                    "the control name \"" + shown(*id) + "\" is not letters, digits and _ (not starting with a digit)");
+        if (!ControlClassNamed(*cls)) damaged(pageName, page, start, "unknown control class \"" + shown(*cls) + "\"");
+        auto sizeOf = [&](const char* dimension, const std::string& text) {
+            SizeCheck checked = size(text);
+            if (!checked.value)
+                damaged(pageName, page, start,
+                        std::string("the ") + dimension + " \"" + shown(text) + "\" of control \"" + *id + "\" " +
+                            checked.problem);
+            return *checked.value;
+        };
+        span.width = sizeOf("width", *widthText);
+        span.height = sizeOf("height", *heightText);
         auto bytes = FromHex(*props);
         if (!bytes) damaged(pageName, page, start, "the property data of control \"" + *id + "\" is damaged");
+        try {
+            MemoryPropertyStore().fromBytes(*bytes);
+        } catch (const DtcError& e) {
+            damaged(pageName, page, start, "the property data of control \"" + *id + "\" is damaged: " + e.description());
+        }
         span.className = *cls;
         span.id = *id;
-        span.width = *width;
-        span.height = *height;
         span.properties = std::move(*bytes);
         span.textBegin = close + 3;
         std::string end = EndMarker(span.id);
@@ -107,8 +146,7 @@ std::vector<Span> FindSpans(std::string_view page, const std::string& pageName) 
             damaged(pageName, page, start, "control \"" + span.id + "\" has no end marker");
         span.textEnd = endAt;
         span.end = endAt + end.size();
-        for (const Span& other : spans)
-            if (other.id == span.id) damaged(pageName, page, start, "two controls are named \"" + span.id + "\"");
+        if (!names.insert(span.id).second) damaged(pageName, page, start, "two controls are named \"" + span.id + "\"");
         pos = span.end;
         spans.push_back(std::move(span));
     }

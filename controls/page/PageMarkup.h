@@ -26,7 +26,11 @@ struct Span {
     int line = 0;                       // of the start marker, from 1
 };
 
-// Finds every span; a damaged span is a DtcError naming the page and the line.
+// Finds every span; a damaged span is a DtcError naming the page and the line. A span is damaged
+// when its markers are incomplete, its name is no control name (ControlClasses.h) or is another span's,
+// its class is unknown, its width or height is not 1 to 32767 written without leading zeros, or
+// its property data is not a property store's bytes. Every command that reads a page reads it
+// through here, so all of them refuse a damaged page alike.
 std::vector<Span> FindSpans(std::string_view page, const std::string& pageName);
 
 std::string StartMarker(const Span& span);

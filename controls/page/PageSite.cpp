@@ -4,19 +4,12 @@
 
 namespace pv::page {
 
-bool IsControlName(const std::string& name) {
-    if (name.empty() || name.size() > 64 || (name[0] >= '0' && name[0] <= '9')) return false;
-    for (char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
 PageSite::PageSite(std::string name, int width, int height, std::function<bool(const std::string&)> taken,
                    bool designMode)
     : name_(std::move(name)), width_(width), height_(height), taken_(std::move(taken)), designMode_(designMode) {}
 
 void PageSite::resize(int width, int height) {
-    if (width < 1 || width > 32767 || height < 1 || height > 32767)
+    if (!IsControlSize(width) || !IsControlSize(height))
         throw DtcError(ErrInvalidArgument, "A control's size is 1 to 32767 pixels", "page");
     width_ = width;
     height_ = height;

@@ -4,6 +4,7 @@
 // components by class identifier. Pages edited by command have no window, so their sites are not
 // in design mode; the designer's are.
 
+#include "controls/page/ControlClasses.h"
 #include "platform/ControlSite.h"
 #include "platform/MemoryPropertyStore.h"
 
@@ -12,9 +13,6 @@
 #include <string>
 
 namespace pv::page {
-
-// Letters, digits and "_", not starting with a digit: names that work as HTML ids and script names.
-bool IsControlName(const std::string& name);
 
 class PageSite : public ControlSite {
 public:

@@ -1,9 +1,14 @@
+#include "controls/page/PageMarkup.h"
 #include "engine/MiscModule.h"
+#include "platform/IniText.h"
+#include "platform/MemoryPropertyStore.h"
 #include "support/TestSupport.h"
+#include "support/TextImportReference.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,40 @@ TEST_F(Cli, TemplateErrorsGoToStandardErrorWithStatusOne) {
     r = plotvane({"template", "run", "-", "-"}, "ok\r\n= #(%INC x)\r\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Cli, TemplateRunDebugNeedsADisplayAndSaysSoPlainly) {
+    pvtest::WriteFile(work.file("t.dat"), "[T]\r\n#HALT\r\nhello $(X)\r\n[U]\r\nplain $(X)\r\n");
+    auto debug = [&](const std::string& section, std::map<std::string, std::string> env) {
+        env.emplace("XDG_CONFIG_HOME", config.path());
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.emplace(name, "");
+        return pvtest::Run({PLOTVANE_BIN, "template", "run", "--debug", work.file("t.dat"), section, "X=1"}, "", env);
+    };
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string says;
+    } cases[] = {
+        {{}, "The debugger needs a window, but there is no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         "The debugger needs a window, but QT_QPA_PLATFORM is \"xcb\", which needs a display, and DISPLAY is not set"},
+#ifdef PV_HAS_UI
+        // A display that is named but not there: the window system's own complaint, said plainly.
+        {{{"DISPLAY", ":97"}}, "plotvane: the debugger window cannot be shown: the window system did not start"},
+#endif
+    };
+    for (const Case& c : cases) {
+        RunResult r = debug("T", c.env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "") << "nothing runs";
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(plotvane({"template", "run", work.file("t.dat"), "T", "X=1"}).out, "hello 1\r\n") << "without --debug";
+#ifdef PV_HAS_UI
+    // The window library is loaded and the run goes through it; a section without "#HALT" never stops.
+    RunResult r = debug("U", {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "plain 1\r\n");
+#endif
 }
 
 TEST_F(Cli, TemplateVarsPrintsTheDump) {
@@ -301,6 +340,44 @@ TEST_F(Cli, ImportTextPrintsTheDocumentExactly) {
     EXPECT_EQ(plotvane({"--install", inst, "page", "set", html, "--id", "C1", "--contents", "-"}, "<xml>").status, 1);
 }
 
+TEST_F(Cli, ImportTextStreamsLargeFilesAndPipes) {
+    // Large enough for the document to go out in many blocks.
+    std::string text = "Region,Q1,Q2\r\n";
+    for (int i = 0; text.size() < 3000000; ++i)
+        text += "R" + std::to_string(i) + ",\"" + std::to_string(i % 97) + "\",<" + std::to_string(i % 13) + ">" +
+                (i % 5 ? "\n" : "\r\n");
+    pvtest::WriteFile(work.file("big.csv"), text);
+    pv::content::TextImportOptions options{',', '"', true, true};
+    const std::string expected = *pvtest::ReferenceTextDocument(text, options);
+    const std::vector<std::string> flags = {"--qualifier", "double", "--header", "--row-labels"};
+    auto import = [&](const std::string& file, const std::string& input = {}) {
+        std::vector<std::string> args = {"import", "text", file};
+        args.insert(args.end(), flags.begin(), flags.end());
+        return plotvane(args, input);
+    };
+    RunResult r = import(work.file("big.csv"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, expected " << expected.size();
+    // A pipe cannot be read once per part of the document, and still gives the same.
+    r = import("/dev/stdin", text);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out == expected) << r.out.size() << " bytes, expected " << expected.size();
+
+    // A line without its row label fails before anything is printed.
+    pvtest::WriteFile(work.file("gap.csv"), text + "\n\nlast,1,2\n");
+    r = import(work.file("gap.csv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("Cannot Import File: ", 0), 0u) << r.err;
+
+    // Output that cannot be written fails the command.
+    if (std::filesystem::exists("/dev/full")) {
+        r = pvtest::Run({"/bin/sh", "-c", "\"$0\" import text \"$1\" > /dev/full", PLOTVANE_BIN, work.file("big.csv")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Cannot Import File: "), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(Cli, ImportSheetPrintsTheDocumentOrTheErrorAlone) {
     const std::string book = std::string(PV_TEST_DIR) + "/content/workbooks/sample.xlsx";
     RunResult r = plotvane({"import", "sheet", book, "--sheet", "Third & last", "--corner", "B2", "--header"});
@@ -423,4 +500,144 @@ TEST_F(Cli, PageRenderTakesManyPagesAndFoldersOfThem) {
     r = pv({"page", "render", "-r", site + "/sub/b.HTM", site + "/a.html"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Rendered 2 pages, 0 failed\n");
+}
+
+namespace {
+
+// Runs COMMAND (its arguments, with $i for 1 to COUNT) COUNT times at once; prints the runs that failed.
+std::string RunAtOnce(const std::string& configHome, int count, const std::string& arguments) {
+    std::string script = "for i in $(seq 1 " + std::to_string(count) + "); do \"$0\" " + arguments +
+                         " >/dev/null 2>&1 || echo \"run $i failed\" & done; wait";
+    return pvtest::Run({"/bin/sh", "-c", script, PLOTVANE_BIN}, {}, {{"XDG_CONFIG_HOME", configHome}}).out;
+}
+
+// The value a control stored in the page for a key (its property store, as the page keeps it).
+std::string StoredValue(const std::string& page, const std::string& id, const std::string& key) {
+    for (const pv::page::Span& span : pv::page::FindSpans(pvtest::ReadFile(page), page)) {
+        if (span.id != id) continue;
+        pv::MemoryPropertyStore store;
+        store.fromBytes(span.properties);
+        return store.ReadProperty(key, "(absent)");
+    }
+    return "(no control)";
+}
+
+} // namespace
+
+// Every command that reads and rewrites a page or the settings file holds its lock throughout,
+// so that edits made at once all stay.
+TEST_F(Cli, EditsMadeAtOnceAllSurvive) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string html = work.file("page.html");
+    pvtest::WriteFile(html, "<html><body>\n</body></html>\n");
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_EQ(plotvane({"--install", inst, "page", "insert", html, "--class", "button", "--id", "B" + std::to_string(i)})
+                      .status,
+                  0);
+    EXPECT_EQ(RunAtOnce(config.path(), 20, "--install " + inst + " page set " + html + " --id B$i LABEL=Label$i"), "");
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(StoredValue(html, "B" + std::to_string(i), "LABEL"), "Label" + std::to_string(i)) << i;
+
+    EXPECT_EQ(RunAtOnce(config.path(), 20, "config set Parallel Key$i Value$i"), "");
+    const std::string settings = pvtest::ReadFile(config.file("PlotvaneDTC/settings.ini"));
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(pv::IniText::Lookup(settings, "Parallel", "Key" + std::to_string(i)), "Value" + std::to_string(i)) << i;
+    EXPECT_EQ(pvtest::ListFolder(work.path()), std::vector<std::string>{"page.html"}) << "no temporary file is left";
+}
+
+// A page or settings file kept elsewhere through a symbolic link is changed where it lies; the
+// link stays. Files their owner may not write are refused, and stay as they are.
+TEST_F(Cli, LinkedFilesAreWrittenThroughAndReadOnlyOnesRefused) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string real = work.file("site/real.html"), link = work.file("link.html");
+    pvtest::WriteFile(real, "<html><body>\n</body></html>\n");
+    std::filesystem::create_symlink("site/real.html", link);
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", link, "--class", "button", "--id", "B1"}).status, 0);
+    ASSERT_EQ(plotvane({"--install", inst, "page", "set", link, "--id", "B1", "LABEL=Linked"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(StoredValue(real, "B1", "LABEL"), "Linked");
+
+    pvtest::WriteFile(work.file("dotfiles/plotvane.ini"), "[Default]\nPATH=/old\n");
+    std::filesystem::create_directories(config.file("PlotvaneDTC"));
+    std::filesystem::create_symlink(work.file("dotfiles/plotvane.ini"), config.file("PlotvaneDTC/settings.ini"));
+    ASSERT_EQ(plotvane({"config", "set", "Default", "PATH", "/new"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(config.file("PlotvaneDTC/settings.ini")));
+    EXPECT_EQ(pvtest::ReadFile(work.file("dotfiles/plotvane.ini")), "[Default]\nPATH=/new\n");
+
+    ::chmod(real.c_str(), 0444);
+    ::chmod(work.file("dotfiles/plotvane.ini").c_str(), 0444);
+    const std::string page = pvtest::ReadFile(real);
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    } cases[] = {
+        {{"--install", inst, "page", "set", real, "--id", "B1", "LABEL=x"}, real},
+        {{"--install", inst, "page", "render", link}, real},
+        {{"config", "set", "Default", "PATH", "/x"}, work.file("dotfiles/plotvane.ini")},
+    };
+    for (const Case& c : cases) {
+        RunResult r = plotvane(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[2];
+        EXPECT_NE(r.err.find("\"" + c.file + "\""), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(": the file is read-only (mode 0444)"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(pvtest::ReadFile(real), page);
+    EXPECT_EQ(pvtest::ReadFile(work.file("dotfiles/plotvane.ini")), "[Default]\nPATH=/new\n");
+}
+
+// One rule for a damaged span: every command that reads the page names the page and the line,
+// exits with 1 and writes nothing, whichever control it was asked about.
+TEST_F(Cli, EveryCommandReportsADamagedSpanAlike) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string made = work.file("made.html");
+    pvtest::WriteFile(made, "<html><body>\n</body></html>\n");
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", made, "--class", "button", "--id", "Bad"}).status, 0);
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", made, "--class", "chart", "--id", "Good"}).status, 0);
+    const std::string good = pvtest::ReadFile(made);
+    auto replacedOnce = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string script = "<img src=x onerror=alert(1)>";
+    struct Damage {
+        std::string text, reason;
+    } damages[] = {
+        {replacedOnce("props=\"5056", "props=\"0056"), "the property data of control \"Bad\" is damaged: Damaged "
+                                                      "property data: it does not start with PVPB1"},
+        {replacedOnce("class=\"button\"", "class=\"slider\""), "unknown control class \"slider\""},
+        {replacedOnce("id=\"Bad\"", "id=\"" + script + "\""),
+         "the control name \"" + script + "\" is not letters, digits and _ (not starting with a digit)"},
+        {replacedOnce("width=\"100\"", "width=\"0\""),
+         "the width \"0\" of control \"Bad\" is no size in pixels (1 to 32767, without leading zeros)"},
+    };
+    const std::string page = work.file("page.html");
+    const std::vector<std::vector<std::string>> commands = {
+        {"page", "list", page},
+        {"page", "get", page, "--id", "Good"},
+        {"page", "set", page, "--id", "Good", "BGIMAGE=x.png"},
+        {"page", "insert", page, "--class", "button", "--id", "Other"},
+        {"page", "render", page},
+        {"page", "render", page, "-o", work.file("out.html")},
+        {"page", "render", page, made},
+        {"chart", "markup", page, "--id", "Good"},
+        {"chart", "tag", page, "--id", "Good", "--src", "g.png"},
+        {"chart", "image", page, "--id", "Good", "-o", work.file("g.png")},
+    };
+    for (const Damage& d : damages) {
+        pvtest::WriteFile(page, d.text);
+        const std::string line = std::to_string(1 + std::count(d.text.begin(), d.text.begin() + d.text.find("<!--"), '\n'));
+        const std::string reported = "plotvane: " + page + ", line " + line + ": " + d.reason + " (error 5 in page)\n";
+        for (std::vector<std::string> args : commands) {
+            args.insert(args.begin(), {"--install", inst});
+            RunResult r = plotvane(args);
+            const std::string command = args[2] + " " + args[3] + " " + std::to_string(args.size());
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_EQ(r.out.find("onerror"), std::string::npos) << command;
+            EXPECT_NE(r.err.find(reported), std::string::npos) << command << "\n" << r.err;
+            EXPECT_EQ(pvtest::ReadFile(page), d.text) << command;
+        }
+        EXPECT_FALSE(std::filesystem::exists(work.file("out.html")));
+        EXPECT_FALSE(std::filesystem::exists(work.file("g.png")));
+    }
 }

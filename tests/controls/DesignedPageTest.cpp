@@ -116,3 +116,41 @@ TEST_F(DesignedPageTest, APreviewHasThePageAndTheRunTimeBesideIt) {
     EXPECT_EQ(pvtest::ReadFile(preview.file("plotvane/plotvane.js")), "// run-time\n");
     EXPECT_FALSE(std::filesystem::exists(file("shop.html"))) << "the preview writes nothing beside the page";
 }
+
+// A page open in the designer while a command changes it: saving would undo that change, so the
+// designer refuses to save over it and keeps its own changes for a save under another name.
+TEST_F(DesignedPageTest, AChangeMadeElsewhereSinceOpeningIsNotSavedOver) {
+    pvtest::WriteFile(file(), "<html><body></body></html>");
+    page::DesignedPage page(file());
+    page.insert("button");
+    page.save();
+    page.insert("button");
+    {
+        page::PageHost script(file(), page::PageAccess::Edit);
+        script.set("Button1", {{"LABEL", "Set by a script"}});
+        script.save();
+    }
+    const std::string changed = pvtest::ReadFile(file());
+    try {
+        page.save();
+        ADD_FAILURE() << "saved over the script's change";
+    } catch (const DtcError& e) {
+        EXPECT_EQ(e.description(), file() + " was changed by another program since it was opened here, and saving "
+                                            "would undo that change; save the page under another name, or open it again");
+    }
+    EXPECT_EQ(pvtest::ReadFile(file()), changed);
+    EXPECT_TRUE(page.modified());
+    page.save(file("copy.html"));
+    EXPECT_EQ(page::PageHost(file("copy.html")).controls().size(), 2u);
+
+    // A page whose file has gone is written again; one reached through a link stays a link.
+    std::filesystem::remove(file("copy.html"));
+    page.save();
+    std::filesystem::rename(file("copy.html"), file("real.html"));
+    std::filesystem::create_symlink("real.html", file("link.html"));
+    page::DesignedPage linked(file("link.html"));
+    linked.insert("button");
+    linked.save();
+    EXPECT_TRUE(std::filesystem::is_symlink(file("link.html")));
+    EXPECT_EQ(page::PageHost(file("real.html")).controls().size(), 3u);
+}

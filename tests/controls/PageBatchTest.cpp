@@ -2,6 +2,7 @@
 #include "controls/page/PageHost.h"
 #include "engine/DtcError.h"
 #include "engine/IniModule.h"
+#include "platform/FileLock.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 using namespace pv;
 
@@ -68,7 +70,7 @@ TEST_F(Batch, PagesRenderedSideBySideEqualPagesRenderedOneByOne) {
         }
 
     for (const std::string& path : one) {
-        page::PageHost host(path);
+        page::PageHost host(path, page::PageAccess::Edit);
         host.renderAll();
         host.save();
     }
@@ -97,7 +99,7 @@ TEST_F(Batch, EachFailingPageIsReportedWithItsOwnReasonAndTheOthersAreRendered) 
     std::string made = dir.file("made.html");
     pvtest::WriteFile(made, "<p>\n");
     {
-        page::PageHost host(made);
+        page::PageHost host(made, page::PageAccess::Edit);
         host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
         host.insert({"snippet", "N1", std::nullopt, std::nullopt, "Note", {}});
         host.save();
@@ -207,4 +209,27 @@ TEST_F(Batch, FoldersGiveTheirPagesInNameOrder) {
             EXPECT_EQ(e.description(), c.message);
         }
     }
+}
+
+// A page is locked from before it is read until it is written, as a single render locks it: a
+// change made meanwhile by whoever holds the page is rendered, not overwritten.
+TEST_F(Batch, APageIsRenderedUnderItsLock) {
+    useInstall(std::string(PV_SOURCE_DIR) + "/install");
+    const std::string path = dir.file("p.html");
+    pvtest::WriteFile(path, "<p>before</p>\n");
+    {
+        page::PageHost host(path, page::PageAccess::Edit);
+        host.insert({"button", "Next", std::nullopt, std::nullopt, "", {{"LABEL", "Next"}}});
+        host.save();
+    }
+    const std::string rendered = pvtest::ReadFile(path);
+    std::thread batch;
+    {
+        FileLock held(path, "test");
+        batch = std::thread([&] { page::RenderPages({path}); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pvtest::WriteFile(path, "<p>after</p>\n" + rendered.substr(rendered.find('\n') + 1));
+    }
+    batch.join();
+    EXPECT_EQ(pvtest::ReadFile(path).rfind("<p>after</p>\n<!--plotvane:control", 0), 0u) << pvtest::ReadFile(path);
 }

@@ -34,7 +34,7 @@ TEST_F(Page, InsertedControlsSitBeforeTheBodyEndAndTheRestOfThePageStays) {
     const std::string before = "<html>\r\n<body>\n\xe9\xff odd bytes <!-- a comment -->\r\n";
     const std::string after = "</BODY>\r\n</html>";
     pvtest::WriteFile(page(), before + after);
-    page::PageHost host(page());
+    page::PageHost host(page(), page::PageAccess::Edit);
     host.insert({"button", "Go1", std::nullopt, std::nullopt, "", {{"LABEL", "Go now"}}});
     host.insert({"snippet", "N1", 200, 40, "Note", {}});
     host.save();
@@ -54,55 +54,83 @@ TEST_F(Page, InsertedControlsSitBeforeTheBodyEndAndTheRestOfThePageStays) {
 
 TEST_F(Page, EveryByteOfAValueSurvivesThePage) {
     const std::string value = "a\x02" "b\x03" "c\x04" "d\r\n\"q\" -- --> <!-- \xe9\xff";
-    page::PageHost host(page());
-    host.insert({"snippet", "N1", std::nullopt, std::nullopt, "Note", {{"TEXT", value}}});
-    host.save();
-    page::PageHost reread(page());
-    // The control characters come back as the content document's tags.
-    EXPECT_EQ(reread.get("N1", std::string("TEXT")),
-              std::string("a<row>b<col>c<value>d\r\n\"q\" -- --> <!-- \xe9\xff\n"));
-    reread.renderAll();
-    reread.save();
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.insert({"snippet", "N1", std::nullopt, std::nullopt, "Note", {{"TEXT", value}}});
+        host.save();
+    }
+    {
+        page::PageHost reread(page(), page::PageAccess::Edit);
+        // The control characters come back as the content document's tags.
+        EXPECT_EQ(reread.get("N1", std::string("TEXT")),
+                  std::string("a<row>b<col>c<value>d\r\n\"q\" -- --> <!-- \xe9\xff\n"));
+        reread.renderAll();
+        reread.save();
+    }
     std::string once = pvtest::ReadFile(page());
-    page::PageHost again(page());
+    page::PageHost again(page(), page::PageAccess::Edit);
     again.renderAll();
     again.save();
     EXPECT_EQ(pvtest::ReadFile(page()), once);  // rendering a rendered page changes nothing
 }
 
+// A damaged span stops whoever reads the page, before any control is loaded or anything written:
+// a name that is no control name never reaches run-time text.
 TEST_F(Page, DamagedSpansAreErrorsNamingThePageAndLine) {
-    pvtest::WriteFile(page(), "");  // the control alone on line 1
-    page::PageHost host(page());
-    host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
-    host.save();
+    pvtest::WriteFile(page(), "<p>\n");  // the control on line 2
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
+        host.save();
+    }
     const std::string good = pvtest::ReadFile(page());
     size_t props = good.find("props=\"") + 7;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string script = "<img src=x onerror=alert(1)>";
     struct Case {
         std::string text, message;
     } cases[] = {
-        {"line one\n" + good.substr(0, good.find("<!--plotvane:end")), "line 2: control \"B1\" has no end marker"},
-        {good.substr(0, props) + "ZZ" + good.substr(props + 2), "line 1: the property data of control \"B1\" is damaged"},
-        {good.substr(0, props) + "00" + good.substr(props + 2), "Damaged property data"},
-        {std::string(good).replace(good.find("button"), 6, "slider"), "unknown control class \"slider\""},
+        {"line one\n" + good.substr(0, good.find("<!--plotvane:end")), "line 3: control \"B1\" has no end marker"},
+        {good.substr(0, props) + "ZZ" + good.substr(props + 2), "line 2: the property data of control \"B1\" is damaged"},
+        {good.substr(0, props) + "00" + good.substr(props + 2),
+         "line 2: the property data of control \"B1\" is damaged: Damaged property data: it does not start with PVPB1"},
+        {replaced("class=\"button\"", "class=\"slider\""), "line 2: unknown control class \"slider\""},
         {good + good, "two controls are named \"B1\""},
+        {replaced("B1", script), "line 2: the control name \"" + script + "\" is not letters, digits and _"},
+        {replaced("B1", "1B"), "the control name \"1B\" is not letters"},
+        {replaced("B1", ""), "the control name \"\" is not letters"},
+        {replaced("width=\"100\"", "width=\"0\""), "line 2: the width \"0\" of control \"B1\" is no size in pixels"},
+        {replaced("width=\"100\"", "width=\"0100\""), "the width \"0100\" of control \"B1\" is no size in pixels"},
+        {replaced("height=\"30\"", "height=\"-3\""), "the height \"-3\" of control \"B1\" is no size in pixels"},
+        {replaced("height=\"30\"", "height=\"32768\""),
+         "line 2: the height \"32768\" of control \"B1\" does not fit 16 bits (at most 32767 pixels)"},
+        {replaced("width=\"100\"", "width=\"99999999999\""), "the width \"99999999999\" of control \"B1\" is no size"},
+        {replaced(" height=\"30\"", ""), "line 2: a control's start marker lacks its class, id, width, height or props"},
     };
     for (const Case& c : cases) {
         pvtest::WriteFile(page(), c.text);
         try {
-            page::PageHost damaged(page());
+            page::PageHost damaged(page(), page::PageAccess::Edit);
             damaged.renderAll();
             damaged.save();
             ADD_FAILURE() << c.message;
         } catch (const DtcError& e) {
             EXPECT_NE(e.description().find(c.message), std::string::npos) << e.description();
-            EXPECT_NE(e.description().find(page()), std::string::npos) << e.description();
+            EXPECT_EQ(e.description().rfind(page() + ", line ", 0), 0u) << e.description();
         }
         EXPECT_EQ(pvtest::ReadFile(page()), c.text);
     }
+    // The largest size passes.
+    pvtest::WriteFile(page(), replaced("width=\"100\"", "width=\"32767\""));
+    EXPECT_EQ(page::PageHost(page()).controls().at(0).width, 32767);
 }
 
 TEST_F(Page, AControlThatFailsStopsTheRenderAndNothingIsWritten) {
-    page::PageHost host(page());
+    page::PageHost host(page(), page::PageAccess::Edit);
     host.insert({"snippet", "N1", std::nullopt, std::nullopt, "Note", {}});
     host.save();
     const std::string saved = pvtest::ReadFile(page());
@@ -115,7 +143,7 @@ TEST_F(Page, AControlThatFailsStopsTheRenderAndNothingIsWritten) {
 }
 
 TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
-    page::PageHost host(page("a<b>&c.html"));
+    page::PageHost host(page("a<b>&c.html"), page::PageAccess::Edit);
     host.insert({"button", "Go1", std::nullopt, std::nullopt, "", {}});
     host.save();
     std::string text = pvtest::ReadFile(page("a<b>&c.html"));
@@ -126,7 +154,7 @@ TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
 }
 
 TEST_F(Page, KeysTheTemplateDoesNotDefineAreRefusedWithTheControlsKeys) {
-    page::PageHost host(page());
+    page::PageHost host(page(), page::PageAccess::Edit);
     host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
     host.insert({"snippet", "N1", std::nullopt, std::nullopt, "Note", {}});
     host.save();
@@ -157,30 +185,8 @@ TEST_F(Page, KeysTheTemplateDoesNotDefineAreRefusedWithTheControlsKeys) {
     EXPECT_EQ(pvtest::ReadFile(page()), saved);
 }
 
-TEST_F(Page, SizesBeyondSixteenBitsAreErrorsNamingThePageAndLine) {
-    pvtest::WriteFile(page(), "<p>\n");
-    page::PageHost host(page());
-    host.insert({"button", "B1", std::nullopt, std::nullopt, "", {}});
-    host.save();
-    const std::string good = pvtest::ReadFile(page());
-    for (const char* attribute : {"width=\"100\"", "height=\"30\""}) {
-        std::string name = std::string(attribute).substr(0, std::string(attribute).find('='));
-        std::string text = good;
-        text.replace(text.find(attribute), std::string(attribute).size(), name + "=\"32768\"");
-        pvtest::WriteFile(page(), text);
-        try {
-            page::PageHost wide(page());
-            wide.renderAll();
-            wide.save();
-            ADD_FAILURE() << name;
-        } catch (const DtcError& e) {
-            EXPECT_EQ(e.description(),
-                      page() + ", line 2: the " + name + " 32768 of control \"B1\" does not fit 16 bits (at most 32767 pixels)");
-        }
-        EXPECT_EQ(pvtest::ReadFile(page()), text);
-    }
-
-    // A control sized beyond 16 bits by its host fails its run-time text as an overflow.
+// A control sized beyond 16 bits by its host fails its run-time text as an overflow.
+TEST_F(Page, AControlSizedBeyondSixteenBitsFailsItsRunTimeText) {
     page::LoadedControl loaded = page::MakeControl("button", "B1", 40000, 30, nullptr);
     loaded.control->InitNew();
     EXPECT_THROW(page::RegenerateSpan(loaded), DtcError);

@@ -1,4 +1,6 @@
 #include "content/MenuBuilder.h"
+#include "content/frmCsvParser.h"
+#include "content/frmXlsParser.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/DesignedPage.h"
@@ -241,4 +243,61 @@ TEST(Designer, AChartsStylesAndCustomMenuReachTheSavedPage) {
     EXPECT_NE(saved.find("data-usemenu=\"Yes\""), std::string::npos);
     EXPECT_NE(saved.find("HasBorder=&quot;true&quot;"), std::string::npos) << "the chart's style in the page";
     EXPECT_EQ(page::PageHost(f.path).chart("Chart1")->GetProperty("MENU"), menu);
+}
+
+TEST(Designer, DataImportedIntoAChartFromATextFileOrAWorkbookReachesTheSavedPage) {
+    Fixture f;
+    content::frmCsvParser::ForgetChoices();
+    content::frmXlsParser::ForgetChoices();
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertChart");
+    f.trigger(window, "actInsertButton");
+    EXPECT_FALSE(Child<QAction>(&window, "actImportText")->isEnabled()) << "a button has no data";
+    window.select({0});
+    EXPECT_TRUE(Child<QAction>(&window, "actImportSheet")->isEnabled());
+    f.trigger(window, "actSave");
+    const std::string before = window.page().at(0).control->GetValue("Contents");
+
+    // Cancelled, the chart keeps its data.
+    const std::string csv = f.dir.file("sales.csv");
+    pvtest::WriteFile(csv, ",North,South\r\nQ1,10,12\r\nQ2,11,13\r\n");
+    f.dialogs.dialogs().file = csv;
+    pvtest::WhenModalOpens(
+        [](QWidget* dialog) {
+            QTest::mouseClick(Child<QPushButton>(dialog, "cmdBrowse"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
+        },
+        "frmCsvParser");
+    f.trigger(window, "actImportText");
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(window.page().at(0).control->GetValue("Contents"), before);
+
+    pvtest::WhenModalOpens(
+        [](QWidget* dialog) { QTest::mouseClick(Child<QPushButton>(dialog, "cmdImport"), Qt::LeftButton); },
+        "frmCsvParser");
+    f.trigger(window, "actImportText");
+    EXPECT_TRUE(window.isWindowModified());
+    const std::string text = "<xml><rows><row>Q1</><row>Q2</></><cols><col>North</><col>South</></><data>"
+                             "<value>10</><value>12</><value>11</><value>13</></></xml>";
+    EXPECT_EQ(dynamic_cast<ChartDTC&>(*window.page().at(0).control).GetProperty("Contents"), text);
+
+    f.dialogs.dialogs().file = std::string(PV_TEST_DIR) + "/content/workbooks/sample.xlsx";
+    pvtest::WhenModalOpens(
+        [](QWidget* dialog) {
+            QTest::mouseClick(Child<QPushButton>(dialog, "cmdBrowse"), Qt::LeftButton);
+            auto* corner = Child<QLineEdit>(dialog, "txtCorner");
+            corner->selectAll();
+            QTest::keyClicks(corner, "C3");
+            QTest::mouseClick(Child<QPushButton>(dialog, "cmdImport"), Qt::LeftButton);
+        },
+        "frmXlsParser");
+    f.trigger(window, "actImportSheet");
+    f.trigger(window, "actSave");
+    const std::string sheet = "<xml><rows><row>North</><row>South</></><cols><col>Q1</><col>Q2</></><data>"
+                              "<value>10</><value>2.5</><value>0.3</><value>-7</></></>";
+    std::unique_ptr<ChartDTC> saved = page::PageHost(f.path).chart("Chart1");
+    EXPECT_EQ(saved->GetProperty("Contents"), sheet);
+    EXPECT_EQ(saved->getChart()->rowCount(), 2);
+    EXPECT_EQ(saved->getChart()->colCount(), 2);
+    EXPECT_TRUE(f.boxes.boxes().shown.empty());
 }

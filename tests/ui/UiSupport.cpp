@@ -49,8 +49,9 @@ std::optional<int32_t> RecordingDialogs::chooseColor(int32_t) {
     return color;
 }
 
-std::optional<std::string> RecordingDialogs::openFile(const std::string& title, const std::string&) {
+std::optional<std::string> RecordingDialogs::openFile(const std::string& title, const std::string& filter) {
     asked.push_back(title);
+    filters.push_back(filter);
     return file;
 }
 

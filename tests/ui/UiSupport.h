@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ public:
     std::optional<int32_t> color;
     std::optional<std::string> file;
     std::vector<std::string> asked;  // titles, or "color"
+    std::vector<std::string> filters;  // of the file dialogs, in order
     int aboutShown = 0;
 };
 
@@ -73,3 +75,6 @@ private:
 };
 
 } // namespace pvtest
+
+// Texts of widgets in test messages as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

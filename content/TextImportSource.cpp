@@ -1,0 +1,110 @@
+#include "content/TextImportSource.h"
+
+#include "engine/DtcError.h"
+#include "platform/FileIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pv::content {
+
+namespace {
+const char* const Source = "TextImport";
+}
+
+TextFileSource::TextFileSource(const std::string& path, size_t maxSize) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowFileError(errno, "open", path, Source);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        int err = errno;
+        ::close(fd_);
+        ThrowFileError(err, "read", path, Source);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        ThrowFileError(EISDIR, "read", path, Source);
+    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        size_ = size_t(st.st_size);
+        return;
+    }
+    try {
+        spillToTemporary(maxSize);
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+TextFileSource::~TextFileSource() { ::close(fd_); }
+
+namespace {
+
+// An unnamed file in the temporary folder, gone when closed.
+int anonymousTemporary(const std::string& forPath) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir && *dir ? dir : "/tmp";
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string name = folder + "/plotvane-import-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) ThrowFileError(errno, "create a temporary copy of", forPath, Source);
+    ::unlink(name.c_str());
+    return fd;
+}
+
+} // namespace
+
+void TextFileSource::spillToTemporary(size_t maxSize) {
+    int copy = anonymousTemporary(path_);
+    try {
+        std::string block(size_t(1) << 16, '\0');
+        size_t used = 0;
+        for (;;) {
+            ssize_t n = ::read(fd_, block.data(), block.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ThrowFileError(errno, "read", path_, Source);
+            if (n == 0) break;
+            used += size_t(n);
+            if (used > maxSize) ThrowFileError(EFBIG, "read", path_, Source);
+            for (ssize_t done = 0; done < n;) {
+                ssize_t w = ::write(copy, block.data() + done, size_t(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w < 0) ThrowFileError(errno, "write a temporary copy of", path_, Source);
+                done += w;
+            }
+        }
+        ::close(fd_);
+        fd_ = copy;
+        size_ = used;
+    } catch (...) {
+        ::close(copy);
+        throw;
+    }
+}
+
+void TextFileSource::rewind() { offset_ = 0; }
+
+size_t TextFileSource::read(char* buffer, size_t capacity) {
+    size_t want = std::min(capacity, size_ - offset_);
+    if (want == 0) return 0;
+    ssize_t n;
+    do n = ::pread(fd_, buffer, want, off_t(offset_));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) ThrowFileError(errno, "read", path_, Source);
+    // Each part of the document reads the same bytes; a file cut short meanwhile would make
+    // them disagree.
+    if (n == 0)
+        throw DtcError(ErrPathFileAccess, "Cannot read \"" + path_ + "\": the file became shorter while it was read",
+                       Source);
+    offset_ += size_t(n);
+    return size_t(n);
+}
+
+} // namespace pv::content

@@ -1,0 +1,28 @@
+#pragma once
+// The temporary files that all-or-nothing writes (WriteFileAtomically) make beside their target:
+// ".NAME.tmp-XXXXXX", locked by the writer (flock) from creation until it is renamed over the
+// target. A write killed before its rename leaves one behind; the next write of the same file
+// removes those left for a minute that nobody holds locked.
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace pv {
+
+// How long a temporary file must have been left untouched before it counts as left behind.
+constexpr std::chrono::seconds StaleTemporaryAge{60};
+
+// The mkstemp pattern of a temporary file for `target`, in the target's folder.
+std::string TemporaryFilePattern(const std::string& target);
+
+// Whether a folder entry's name is that of a temporary file for a target named `targetName`
+// (the target's file name, without its folder).
+bool IsTemporaryFileOf(std::string_view entry, std::string_view targetName);
+
+// Removes the left-behind temporary files of `target`. Never fails: a file that cannot be
+// removed stays for a later write. A folder is listed at most once a minute per process, so that
+// writing every page of a large folder does not list the folder for every page.
+void RemoveStaleTemporaries(const std::string& target);
+
+} // namespace pv
