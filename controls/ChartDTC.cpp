@@ -1,10 +1,12 @@
 #include "controls/ChartDTC.h"
 
+#include "controls/ImageGeneration.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
 #include "engine/MiscModule.h"
+#include "engine/TextUtil.h"
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryPropertyStore.h"
@@ -305,6 +307,7 @@ std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     section.Define("Contents", engine().FormatXml(section.Find("Contents"), true));
     if (engine().ColSelection() >= 0) section.Define("COLSELECTION", std::to_string(engine().ColSelection()));
     if (engine().RowSelection() >= 0) section.Define("ROWSELECTION", std::to_string(engine().RowSelection()));
+    if (!imageTag_.empty()) section.Define("IMAGETAG", imageTag_);
     return section.GetContents();
 }
 
@@ -327,6 +330,16 @@ std::vector<uint8_t> ChartDTC::GetImageBytes(const std::string& imgfmt) {
     sizeEngine();
     std::string bytes = writer->encode(*engine().getChartImage());
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool ChartDTC::ShowsAsImage() {
+    // Compared as section "TEMPLATE" compares them: exactly.
+    return GetProperty("DISPLAYAS") == "IMAGE" || CurrentImageMethod() == "IS";
+}
+
+chart::ChartDescription ChartDTC::Describe() {
+    sizeEngine();
+    return engine().Describe();
 }
 
 void ChartDTC::SaveAs(const std::string& fname, const std::string& imgfmt) {

@@ -108,6 +108,14 @@ public:
                             const std::string& target);
     std::vector<uint8_t> GetImageBytes(const std::string& imgfmt);
     void SaveAs(const std::string& fname, const std::string& imgfmt);
+    // Whether the page shows the chart as a picture: the installation's image method is "IS" or
+    // the chart's "DISPLAYAS" is "IMAGE".
+    bool ShowsAsImage();
+    // The picture form's text (image, map, description), which section "TEMPLATE" finds as
+    // "IMAGETAG"; empty for the script form. Set by the page that writes the picture.
+    void SetImageTag(std::string text) { imageTag_ = std::move(text); }
+    // The chart's name and data for readers who cannot see it, at the control's size and state.
+    chart::ChartDescription Describe();
     // The chart class catalogue of the template's "DIAGRAMTYPE" constants.
     std::string XmlCharts();
 
@@ -123,6 +131,7 @@ private:
     void contentsTaken();
 
     std::shared_ptr<chart::ChartApplet> engine_;
+    std::string imageTag_;
     bool childCreated_ = false;
     DictionaryRef customProperties_;
     DictionaryRef lookupCache_;

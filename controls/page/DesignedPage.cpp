@@ -148,9 +148,9 @@ void DesignedPage::rename(size_t index, const std::string& name) {
     setModified(true);
 }
 
-std::string DesignedPage::render() {
+std::string DesignedPage::render(PageImages& images) {
     std::string text = texts_[0];
-    for (size_t i = 0; i < controls_.size(); ++i) text += RegenerateSpan(controls_[i]) + texts_[i + 1];
+    for (size_t i = 0; i < controls_.size(); ++i) text += RegenerateSpan(controls_[i], images) + texts_[i + 1];
     return text;
 }
 
@@ -164,7 +164,9 @@ void DesignedPage::save(const std::string& path) {
     if (target == path_ && now.exists && now != onDisk_)
         fail(target + " was changed by another program since it was opened here, and saving would undo that "
                       "change; save the page under another name, or open it again");
-    std::string text = render();
+    PageImages images(target);
+    std::string text = render(images);
+    images.write(target, true);
     WriteFileAtomically(target, text, "page", Durability::Flushed, Replacing::Document);
     path_ = target;
     onDisk_ = stampOfText(text);
@@ -175,7 +177,10 @@ std::string DesignedPage::renderPreview(const std::string& folder) {
     namespace fs = std::filesystem;
     std::string name = path_.substr(path_.find_last_of('/') + 1);
     std::string page = folder + "/" + (name.empty() ? "page.html" : name);
-    WriteFileAtomically(page, render(), "page", Durability::Unflushed);
+    PageImages images(page);
+    std::string text = render(images);
+    images.write(page, true);
+    WriteFileAtomically(page, text, "page", Durability::Unflushed);
     // The charts load their run-time from the folder "plotvane" beside the page.
     std::string runtime = IniModule::LocateRuntimeFolder();
     std::error_code ec;

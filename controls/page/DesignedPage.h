@@ -36,8 +36,9 @@ public:
     // The host's naming rule: letters, digits and "_", not taken by another control. Throws when refused.
     void rename(size_t index, const std::string& name);
 
-    // The page with every control regenerated; throws DtcError when a control fails, naming it.
-    std::string render();
+    // The page with every control regenerated, its charts shown as pictures drawn into `images`;
+    // throws DtcError when a control fails, naming it.
+    std::string render(PageImages& images);
     // Renders and writes to `path` (the page's own file when empty), which becomes the page's file,
     // under the file's lock. Its own file is not written when another program has changed it since
     // it was read or last saved here (DtcError): that change would be lost.

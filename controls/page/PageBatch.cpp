@@ -78,6 +78,7 @@ struct Rendered {
     std::string page, text;
     // Held from before the page is read until it is written, as a single render holds it.
     std::optional<FileLock> lock;
+    PageImages images;
 };
 
 // The page regenerated in memory, or why it cannot be.
@@ -88,7 +89,7 @@ std::variant<Rendered, PageFailure> renderOne(const std::string& page, PageMessa
         FileLock lock(page, "page");
         PageHost host(page);
         host.renderAll();
-        return Rendered{page, host.text(), std::move(lock)};
+        return Rendered{page, host.text(), std::move(lock), host.images()};
     } catch (const DtcError& e) {
         failure = failureOf(page, e.description(), e.number(), e.source());
     } catch (const std::exception& e) {
@@ -100,7 +101,9 @@ std::variant<Rendered, PageFailure> renderOne(const std::string& page, PageMessa
 
 std::optional<PageFailure> writeOne(const Rendered& rendered) {
     try {
-        // As PageHost::save writes it: whole or not at all, on disk before it takes the page's place.
+        // As PageHost::save writes it: pictures first, then the page whole or not at all, on disk
+        // before it takes the page's place.
+        rendered.images.write(rendered.page, true);
         WriteFileAtomically(rendered.page, rendered.text, "page", Durability::Flushed, Replacing::Document);
     } catch (const DtcError& e) {
         return failureOf(rendered.page, e.description(), e.number(), e.source());

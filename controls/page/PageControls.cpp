@@ -125,10 +125,11 @@ LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::funct
     return loaded;
 }
 
-std::string RegenerateSpan(LoadedControl& loaded) {
+std::string RegenerateSpan(LoadedControl& loaded, PageImages& images) {
     RequireTemplateFile(loaded);
     loaded.site->properties().clear();
     loaded.control->WriteProperties();
+    if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) images.prepare(*chart, loaded.site->name());
 
     auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
     std::string runtime;

@@ -3,6 +3,7 @@
 // control saves itself into.
 
 #include "controls/DesignTimeControl.h"
+#include "controls/page/ChartImages.h"
 #include "controls/page/ControlClasses.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
@@ -44,8 +45,9 @@ LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::funct
                        bool designMode = false);
 
 // Saves the control's properties into its site and makes its run-time text; the whole span with
-// its markers. Throws DtcError when the control's template file cannot be found or the control
-// reports a failure (it shows the author a message).
-std::string RegenerateSpan(LoadedControl& loaded);
+// its markers. A chart shown as a picture draws it into `images` first (ChartImages.h). Throws
+// DtcError when the control's template file cannot be found or the control reports a failure
+// (it shows the author a message).
+std::string RegenerateSpan(LoadedControl& loaded, PageImages& images);
 
 } // namespace pv::page

@@ -24,7 +24,7 @@ std::optional<FileLock> lockFor(const std::string& path, PageAccess access) {
 std::vector<std::string> PageHost::ClassNames() { return ControlClassNames(); }
 
 PageHost::PageHost(std::string path, PageAccess access)
-    : path_(std::move(path)), lock_(lockFor(path_, access)), text_(ReadPageText(path_)) {
+    : path_(std::move(path)), lock_(lockFor(path_, access)), text_(ReadPageText(path_)), images_(path_) {
     spans_ = FindSpans(text_, path_);
 }
 
@@ -76,7 +76,7 @@ void PageHost::insert(const NewControl& request) {
     if (!request.contents.empty()) setContents(loaded, request.contents);
     checkValues(loaded, request.values);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
-    std::string span = RegenerateSpan(loaded);
+    std::string span = RegenerateSpan(loaded, images_);
 
     // Before the closing body tag when there is one, else at the end.
     std::string lower = AsciiLower(text_);
@@ -106,7 +106,7 @@ void PageHost::set(const std::string& id, const Assignments& values, const std::
     checkValues(loaded, values);
     if (!contents.empty()) setContents(loaded, contents);
     for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
-    std::string span = RegenerateSpan(loaded);
+    std::string span = RegenerateSpan(loaded, images_);
     replace(spans_[index].begin, spans_[index].end, span);
 }
 
@@ -129,11 +129,12 @@ void PageHost::renderAll() {
     for (const Span& span : spans_) {
         Loaded loaded = load(span);
         text.append(text_, copied, span.begin - copied);
-        text += RegenerateSpan(loaded);
+        text += RegenerateSpan(loaded, images_);
         copied = span.end;
     }
     text.append(text_, copied);
     text_ = std::move(text);
+    renderedWhole_ = true;
     spans_ = FindSpans(text_, path_);
 }
 
@@ -148,7 +149,9 @@ std::unique_ptr<ChartDTC> PageHost::chart(const std::string& id) {
 void PageHost::save(const std::string& path) const {
     // Unlocked, another command may have changed the page since it was read here.
     if (path.empty() && !lock_) fail(path_ + ": the page was read to be looked at, not to be changed");
-    WriteFileAtomically(path.empty() ? path_ : path, text_, "page", Durability::Flushed, Replacing::Document);
+    std::string target = path.empty() ? path_ : path;
+    images_.write(target, renderedWhole_);
+    WriteFileAtomically(target, text_, "page", Durability::Flushed, Replacing::Document);
 }
 
 } // namespace pv::page

@@ -53,9 +53,14 @@ public:
     std::string get(const std::string& id, const std::optional<std::string>& key);
     // Reads, saves and regenerates every control.
     void renderAll();
-    // Writes the page to `path` (its own file when empty) through a temporary file. A page read
-    // for PageAccess::Read may be written elsewhere only.
+    // Writes the page to `path` (its own file when empty) through a temporary file, after the
+    // pictures of its charts shown as pictures (beside it). A page read for PageAccess::Read may
+    // be written elsewhere only.
     void save(const std::string& path = {}) const;
+    // The pictures made so far, to be written beside the page.
+    const PageImages& images() const { return images_; }
+    // Whether every control has been regenerated (then every stale picture goes).
+    bool renderedWhole() const { return renderedWhole_; }
     const std::string& text() const { return text_; }
 
     static std::vector<std::string> ClassNames();
@@ -79,6 +84,8 @@ private:
     std::optional<FileLock> lock_;  // taken before the page is read
     std::string text_;
     std::vector<Span> spans_;
+    PageImages images_;
+    bool renderedWhole_ = false;
 };
 
 } // namespace pv::page

@@ -2,6 +2,7 @@
 // The chart engine: one chart's class, styles and data, drawn at the engine's size to an image
 // with an HTML image map, and the table view's editing operations.
 
+#include "platform/chart/ChartDescription.h"
 #include "platform/chart/ChartImage.h"
 #include "platform/chart/ChartModel.h"
 #include "platform/chart/ChartStyles.h"
@@ -64,6 +65,8 @@ public:
     std::shared_ptr<ChartImage> getChartImage();
     // One <AREA> line per drawn data element, linking to href with the cell's row and column.
     std::string GetImageMap(const std::string& href, const std::string& target);
+    // The chart's name and data for readers who cannot see the picture.
+    ChartDescription Describe() { return DescribeChart(model()); }
 
     ChartStyles& getStyles() { return *styles_; }
     std::string getForeColorAt(int index);

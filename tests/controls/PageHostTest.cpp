@@ -189,7 +189,8 @@ TEST_F(Page, KeysTheTemplateDoesNotDefineAreRefusedWithTheControlsKeys) {
 TEST_F(Page, AControlSizedBeyondSixteenBitsFailsItsRunTimeText) {
     page::LoadedControl loaded = page::MakeControl("button", "B1", 40000, 30, nullptr);
     loaded.control->InitNew();
-    EXPECT_THROW(page::RegenerateSpan(loaded), DtcError);
+    page::PageImages images;
+    EXPECT_THROW(page::RegenerateSpan(loaded, images), DtcError);
     ASSERT_EQ(boxes.boxes().shown.size(), 1u);
     EXPECT_NE(boxes.boxes().shown[0].text.find("Error(6):Overflow: a width of 40000 pixels does not fit 16 bits"),
               std::string::npos)
@@ -221,7 +222,8 @@ TEST_F(Page, AControlWhoseTemplateFileIsMissingIsNoSuccess) {
     loaded.site = std::make_shared<page::PageSite>("U1", 100, 30, nullptr);
     loaded.control = std::make_unique<Unfound>(loaded.site, "PVButton", "ButtonID");
     try {
-        page::RegenerateSpan(loaded);
+        page::PageImages images;
+        page::RegenerateSpan(loaded, images);
         ADD_FAILURE() << "a span without its template";
     } catch (const DtcError& e) {
         const std::string& text = e.description();

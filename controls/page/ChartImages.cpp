@@ -1,0 +1,125 @@
+#include "controls/page/ChartImages.h"
+
+#include "controls/page/ControlClasses.h"
+#include "engine/TextUtil.h"
+#include "platform/FileIo.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace pv::page {
+
+namespace {
+
+const char* const ImageInfix = ".chart.";
+
+std::string html(std::string_view text) {
+    return EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}});
+}
+
+// A file name as a relative URL: every byte but the unreserved ones percent-encoded.
+std::string urlOf(const std::string& fileName) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url;
+    for (unsigned char c : fileName) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+            c == '_' || c == '~')
+            url += char(c);
+        else
+            url += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return url;
+}
+
+std::string folderOf(const std::string& pagePath) {
+    std::filesystem::path folder = std::filesystem::path(pagePath).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// Clipped to nothing on screen, read by screen readers (the browser run-time's table does the same).
+const char* const HiddenStyle =
+    "position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;overflow:hidden;"
+    "clip:rect(0 0 0 0);white-space:nowrap";
+
+std::string dataTable(const chart::ChartDescription& description) {
+    if (description.rows.empty()) return {};
+    std::string table = "<table class=\"pv-table\" style=\"" + std::string(HiddenStyle) + "\"><caption>" +
+                        html(description.name) + "</caption>\r\n<thead><tr>";
+    for (const std::string& head : description.head) table += "<th scope=\"col\">" + html(head) + "</th>";
+    table += "</tr></thead>\r\n<tbody>\r\n";
+    for (const auto& row : description.rows) {
+        table += "<tr>";
+        for (size_t i = 0; i < row.size(); ++i)
+            table += i ? "<td>" + html(row[i]) + "</td>" : "<th scope=\"row\">" + html(row[i]) + "</th>";
+        table += "</tr>\r\n";
+    }
+    return table + "</tbody></table>\r\n";
+}
+
+} // namespace
+
+std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::string& imageUrl) {
+    // A click goes where the browser run-time sends it: the event's address when it is checked.
+    bool linked = !TrimSpaces(chart.GetProperty("OnClickChecked")).empty() && !chart.GetProperty("OnClickSource").empty();
+    std::string href = linked ? chart.GetProperty("OnClickSource") : "";
+    std::string target = linked ? chart.GetProperty("OnClickTarget") : "";
+    chart::ChartDescription description = chart.Describe();
+    std::string tag = chart.GetImageTag(id, html(imageUrl), href, target);
+    // The tag ends with ">" and a line break; the ALT text goes before them.
+    tag.insert(tag.size() - 3, " alt=\"" + html(description.name) + "\"");
+    return tag + dataTable(description);
+}
+
+PageImages::PageImages(const std::string& pagePath) : stem_(std::filesystem::path(pagePath).stem().string()) {}
+
+void PageImages::prepare(ChartDTC& chart, const std::string& id) {
+    prepared_.insert(id);
+    if (!chart.ShowsAsImage()) {
+        chart.SetImageTag({});
+        return;
+    }
+    // A picture served from elsewhere is not written here.
+    std::string url = chart.GetProperty("IMAGEURL");
+    if (url.empty()) {
+        std::string format = AsciiUpper(chart.GetProperty("IMAGEFORMAT")) == "SVG" ? "SVG" : "PNG";
+        std::string fileName = stem_ + "." + id + ImageInfix + AsciiLower(format);
+        std::vector<uint8_t> bytes = chart.GetImageBytes(format);
+        images_.push_back({fileName, std::string(bytes.begin(), bytes.end())});
+        url = urlOf(fileName);
+    }
+    chart.SetImageTag(ChartImageText(chart, id, url));
+}
+
+std::vector<std::string> PageImages::fileNames() const {
+    std::vector<std::string> names;
+    for (const Image& image : images_) names.push_back(image.fileName);
+    return names;
+}
+
+void PageImages::write(const std::string& pagePath, bool wholePage) const {
+    namespace fs = std::filesystem;
+    std::string folder = folderOf(pagePath);
+    std::set<std::string> kept;
+    for (const Image& image : images_) {
+        WriteFileAtomically(folder + "/" + image.fileName, image.bytes, "page", Durability::Flushed);
+        kept.insert(image.fileName);
+    }
+    std::error_code error;
+    // A control name holds no dot, so another page's images ("a.b.ID" beside "a") never match.
+    std::string prefix = stem_ + ".";
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (kept.count(name) || !name.starts_with(prefix)) continue;
+        size_t infix = name.rfind(ImageInfix);
+        if (infix == std::string::npos || infix < prefix.size()) continue;
+        std::string extension = name.substr(infix + std::string(ImageInfix).size());
+        if (extension != "png" && extension != "svg") continue;
+        std::string id = name.substr(prefix.size(), infix - prefix.size());
+        if (!IsControlName(id) || (!wholePage && !prepared_.count(id))) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+} // namespace pv::page

@@ -1,0 +1,47 @@
+#pragma once
+// Charts a page shows as pictures (ChartDTC::ShowsAsImage): each chart's image is written beside
+// the page as "PAGE.ID.chart.png" (".chart.svg" when the chart's "IMAGEFORMAT" is "SVG"), and its
+// run-time text is the image tag with its map and a description for readers who cannot see it.
+// A chart whose "IMAGEURL" is set shows the picture at that address, and none is written.
+// Images of this naming whose chart is no longer shown as a picture, or no longer there, are
+// removed when the page is written; other files are never touched.
+
+#include "controls/ChartDTC.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pv::page {
+
+class PageImages {
+public:
+    // `pagePath` names the images (its file name without the extension).
+    explicit PageImages(const std::string& pagePath = {});
+
+    // Before the chart's run-time text is made: for a chart shown as a picture, draws the image,
+    // keeps it to be written and gives the chart its picture form; for the script form, clears it.
+    void prepare(ChartDTC& chart, const std::string& id);
+
+    // Writes the kept images beside `pagePath`, each whole or not at all, and removes the page's
+    // images that are no longer shown: of every chart when `wholePage`, else of the charts
+    // prepared. Throws DtcError when an image cannot be written.
+    void write(const std::string& pagePath, bool wholePage) const;
+
+    // The images kept so far, by file name.
+    std::vector<std::string> fileNames() const;
+
+private:
+    struct Image {
+        std::string fileName, bytes;
+    };
+    std::string stem_;
+    std::vector<Image> images_;
+    std::set<std::string> prepared_;
+};
+
+// The picture form's text: the image tag of ChartDTC::GetImageTag with its map when the chart's
+// click goes somewhere, an ALT text naming the chart, and the chart's data as a visually hidden table.
+std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::string& imageUrl);
+
+} // namespace pv::page

@@ -1,0 +1,137 @@
+#include "controls/page/PageHost.h"
+#include "engine/IniModule.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+using namespace pv;
+
+namespace {
+
+class ChartImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IniModule::SaveSettingValue("Default", "PATH", install.path());
+        useMethod("PV");
+        std::filesystem::create_directories(dir.file("other"));
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.insert({"chart", "Sales", 300, 200, "", {{"OnClickChecked", "True"}, {"OnClickSource", "detail.html"},
+                                                      {"OnClickTarget", "_top"}}});
+        host.insert({"chart", "Trend", std::nullopt, std::nullopt, "", {}});
+        host.save();
+    }
+    // The shipped chart template with the installation's image method.
+    void useMethod(const std::string& method) {
+        std::string shipped = pvtest::ReadFile(PV_SOURCE_DIR "/install/DTC/DIAGRAM.DAT");
+        std::string config = "[TARGETCONFIG]\r\n#DEFINE TARGETCONFIG ";
+        size_t at = shipped.find(config);
+        ASSERT_NE(at, std::string::npos);
+        shipped.replace(at + config.size(), 2, method);
+        pvtest::WriteFile(install.path() + "/DTC/DIAGRAM.DAT", shipped);
+    }
+    void set(const std::string& id, const page::Assignments& values) {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.set(id, values);
+        host.save();
+    }
+    void renderAll() {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.renderAll();
+        host.save();
+    }
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::string page() const { return dir.file("site.html"); }
+
+    pvtest::ScopedSettings settings;
+    pvtest::TempDir install, dir;
+    pvtest::ScopedMessageBoxes boxes;
+};
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const std::string& bytes) {
+    auto big = [&](size_t at) {
+        return int((unsigned char)bytes[at]) << 24 | int((unsigned char)bytes[at + 1]) << 16 |
+               int((unsigned char)bytes[at + 2]) << 8 | int((unsigned char)bytes[at + 3]);
+    };
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    return {big(16), big(20)};
+}
+
+} // namespace
+
+TEST_F(ChartImages, AChartShownAsImageIsWrittenBesideThePageWithItsMapAndDescription) {
+    set("Sales", {{"DISPLAYAS", "IMAGE"}});
+    std::string text = pvtest::ReadFile(page());
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png"}));
+    EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.Sales.chart.png"))), std::make_pair(300, 200));
+
+    // The script form stays for the other chart; the picture's tag takes the image form's place.
+    EXPECT_NE(text.find("<div id=\"Trend\" class=\"pv-chart\""), std::string::npos);
+    EXPECT_EQ(text.find("<div id=\"Sales\""), std::string::npos);
+    EXPECT_NE(text.find("<IMG SRC=\"site.Sales.chart.png\" id=Sales name=Sales usemap=\"#Sales_map\" border=0 alt=\"Bar "
+                        "chart: Units by Quarter and Region; series North, South, West; categories Q1, Q2, Q3, Q4\">"),
+              std::string::npos);
+    EXPECT_NE(text.find("<caption>Bar chart: Units by"), std::string::npos);
+    EXPECT_NE(text.find("<th scope=\"row\">Q1</th><td>120</td>"), std::string::npos);
+
+    // The areas are the engine's own map of the chart, linked as the browser run-time links a click.
+    page::PageHost reader(page());
+    std::string map = reader.chart("Sales")->GetImageMap("Sales", "detail.html", "_top");
+    ASSERT_NE(map.find("HREF=\"detail.html?row=0&amp;col=0\" TARGET=\"_top\""), std::string::npos);
+    EXPECT_NE(text.find(map), std::string::npos);
+
+    // Rendering again changes no byte and leaves no stray file.
+    std::string image = pvtest::ReadFile(dir.file("site.Sales.chart.png"));
+    renderAll();
+    EXPECT_EQ(pvtest::ReadFile(page()), text);
+    EXPECT_EQ(pvtest::ReadFile(dir.file("site.Sales.chart.png")), image);
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png"}));
+}
+
+TEST_F(ChartImages, PicturesNoLongerShownAreRemovedAndNothingElse) {
+    set("Sales", {{"DISPLAYAS", "IMAGE"}});
+    set("Trend", {{"DISPLAYAS", "IMAGE"}, {"IMAGEFORMAT", "SVG"}});
+    EXPECT_NE(pvtest::ReadFile(dir.file("site.Trend.chart.svg")).find("<svg"), std::string::npos);
+    // An author's files and another page's pictures, named much alike.
+    for (const char* name : {"site.logo.png", "site.x.Sales.chart.png", "site.Gone.chart.txt", "sitemap.Sales.chart.png"})
+        pvtest::WriteFile(dir.file(name), "mine");
+
+    set("Trend", {{"IMAGEFORMAT", "PNG"}});  // the SVG gives way to the PNG
+    set("Sales", {{"DISPLAYAS", "APPLET"}});  // back to the script form
+    std::set<std::string> expected{"other", "site.html", "site.Trend.chart.png", "site.logo.png",
+                                   "site.x.Sales.chart.png", "site.Gone.chart.txt", "sitemap.Sales.chart.png"};
+    EXPECT_EQ(files(), expected);
+    EXPECT_NE(pvtest::ReadFile(page()).find("<div id=\"Sales\" class=\"pv-chart\""), std::string::npos);
+
+    // A picture whose chart is gone from the page goes at the next whole render.
+    pvtest::WriteFile(dir.file("site.Gone.chart.png"), "old");
+    renderAll();
+    EXPECT_EQ(files(), expected);
+}
+
+TEST_F(ChartImages, TheImageMethodShowsEveryChartAsAPictureAndAnAddressSetWins) {
+    useMethod("IS");
+    set("Sales", {{"IMAGEURL", "http://charts.example/sales.png?a=1&b=2"}});
+    renderAll();
+    std::string text = pvtest::ReadFile(page());
+    EXPECT_EQ(text.find("pv-chart"), std::string::npos) << "no script form";
+    EXPECT_EQ(text.find("plotvane.js"), std::string::npos);
+    EXPECT_NE(text.find("<IMG SRC=\"http://charts.example/sales.png?a=1&amp;b=2\" id=Sales"), std::string::npos);
+    EXPECT_NE(text.find("<IMG SRC=\"site.Trend.chart.png\" id=Trend name=Trend alt="), std::string::npos)
+        << "no map when a click goes nowhere";
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Trend.chart.png"}));
+
+    // A page written elsewhere has its pictures beside it.
+    page::PageHost host(page());
+    host.renderAll();
+    host.save(dir.file("other/copy.html"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("other/site.Trend.chart.png")));
+}
