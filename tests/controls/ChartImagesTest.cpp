@@ -1,3 +1,4 @@
+#include "controls/page/DesignedPage.h"
 #include "controls/page/PageHost.h"
 #include "engine/IniModule.h"
 #include "support/TestSupport.h"
@@ -134,4 +135,20 @@ TEST_F(ChartImages, TheImageMethodShowsEveryChartAsAPictureAndAnAddressSetWins) 
     host.renderAll();
     host.save(dir.file("other/copy.html"));
     EXPECT_TRUE(std::filesystem::exists(dir.file("other/site.Trend.chart.png")));
+}
+
+TEST_F(ChartImages, TheDesignerSavesPicturesAndDropsThoseOfRemovedCharts) {
+    set("Sales", {{"DISPLAYAS", "IMAGE"}});
+    {
+        page::DesignedPage designed(page());
+        designed.at(designed.indexOf("Trend")).control->SetValue("DISPLAYAS", "IMAGE");
+        designed.save();
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png", "site.Trend.chart.png"}));
+    {
+        page::DesignedPage designed(page());
+        designed.remove(designed.indexOf("Sales"));
+        designed.save();
+    }
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Trend.chart.png"}));
 }
