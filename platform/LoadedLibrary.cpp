@@ -4,6 +4,7 @@
 #include "engine/IniModule.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace pv {
 
@@ -11,12 +12,16 @@ void* LoadEntryBesideModule(const std::string& fileName, const char* entry, cons
                             const std::string& source) {
     std::string path = IniModule::ModuleFolder() + fileName;
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) library = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = ::dlerror();
-        throw DtcError(429, "ActiveX component can't create object: the " + what + " (" + std::string(why ? why : path) + ")",
-                       source);
+    // The reason it could not be loaded from beside the module says more than the search's.
+    const char* besideWhy = library ? nullptr : ::dlerror();
+    std::string why = besideWhy ? besideWhy : path;
+    if (!library && ::access(path.c_str(), F_OK) != 0) {
+        library = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const char* searchWhy = library ? nullptr : ::dlerror();
+        if (searchWhy) why = searchWhy;
     }
+    if (!library)
+        throw DtcError(429, "ActiveX component can't create object: the " + what + " (" + why + ")", source);
     void* address = ::dlsym(library, entry);
     if (!address) throw DtcError(429, "The " + what + " " + path + " has no entry point", source);
     return address;
