@@ -81,7 +81,7 @@ void AddImportCommands(CommandSet& commands) {
     CLI::App* group = commands.group("import", "Turn data files into chart content documents");
 
     struct Args {
-        std::string file, separator = "comma", qualifier = "none";
+        std::string file, separator = "comma", qualifier = "none", encoding = "auto";
         bool header = false, rowLabels = false;
     };
     auto args = std::make_shared<Args>();
@@ -93,6 +93,7 @@ void AddImportCommands(CommandSet& commands) {
         if (args->qualifier == "single") options.qualifier = '\'';
         options.firstRowLabels = args->header;
         options.firstColLabels = args->rowLabels;
+        options.encoding = args->encoding;
         StandardOutputSink out;
         return int(content::ImportTextFile(args->file, options, out) ? ExitOk : ExitFailure);
     });
@@ -105,6 +106,10 @@ void AddImportCommands(CommandSet& commands) {
         ->check(CLI::IsMember({"none", "double", "single"}));
     text->add_flag("--header", args->header, "The first row contains column labels");
     text->add_flag("--row-labels", args->rowLabels, "The first column contains row labels");
+    text->add_option("--encoding", args->encoding,
+                     "auto (default: a byte-order mark, or UTF-8 when the file is valid UTF-8 beyond ASCII, "
+                     "else windows-1252), utf-8, windows-1252 or any name iconv knows (UTF-16, ISO-8859-2, ...); "
+                     "characters windows-1252 lacks become &#N; references");
 
     AddSheetImport(commands, group);
 }

@@ -1,5 +1,6 @@
 #include "content/ImportPreview.h"
 
+#include "content/TextEncoding.h"
 #include "engine/DtcError.h"
 #include "platform/FileIo.h"
 #include "platform/chart/ContentDocument.h"
@@ -26,13 +27,15 @@ struct Lines {
 
 // The first lines of the file, ended at CR, CR LF or LF as the import ends them. A line cut off
 // by the byte bound is left out.
-Lines firstLines(const std::string& path, size_t count) {
+Lines firstLines(const std::string& path, size_t count, const std::string& encoding) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) ThrowFileError(errno, "open", path, Source);
     std::string bytes(PreviewBytes + 1, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     if (std::ferror(file.get())) ThrowFileError(errno ? errno : EIO, "read", path, Source);
     bool cut = bytes.size() > PreviewBytes;
+    // A character cut off by the byte bound goes with the line it is in.
+    bytes = TranscodeText(bytes, encoding, !cut);
 
     Lines read;
     size_t start = 0;
@@ -69,7 +72,7 @@ ImportPreview PreviewTextFile(const std::string& path, const TextImportOptions& 
     preview.columnLabels = options.firstRowLabels;
     preview.rowLabels = options.firstColLabels;
     const size_t k = options.firstColLabels ? 1 : 0;
-    Lines read = firstLines(path, PreviewRows + (options.firstRowLabels ? 1 : 0));
+    Lines read = firstLines(path, PreviewRows + (options.firstRowLabels ? 1 : 0), options.encoding);
     preview.moreRows = read.more;
 
     size_t first = 0;
@@ -135,6 +138,27 @@ ImportPreview PreviewSheetRange(Worksheet& sheet, const SheetImportOptions& opti
     return preview;
 }
 
+namespace {
+
+// The text as the author reads it: the code page's characters, and those the text import carries
+// as references (TextEncoding.h).
+QString displayed(const std::string& text) {
+    QString shown;
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::optional<CarriedCharacter> carried = CarriedAt(text, i);
+        if (!carried) continue;
+        shown += ui::FromCp1252(text.substr(plain, i - plain));
+        char32_t code = char32_t(carried->code);
+        shown += QString::fromUcs4(&code, 1);
+        plain = carried->end;
+        i = carried->end - 1;
+    }
+    return shown + ui::FromCp1252(text.substr(plain));
+}
+
+} // namespace
+
 void ShowPreview(QTableWidget* table, const ImportPreview& preview) {
     int columns = static_cast<int>(preview.cols.size());
     for (const auto& row : preview.values)
@@ -144,17 +168,17 @@ void ShowPreview(QTableWidget* table, const ImportPreview& preview) {
     table->setColumnCount(columns);
     QStringList colLabels, rowLabels;
     for (int c = 0; c < columns; ++c)
-        colLabels << (c < static_cast<int>(preview.cols.size()) ? ui::FromCp1252(preview.cols[c])
+        colLabels << (c < static_cast<int>(preview.cols.size()) ? displayed(preview.cols[c])
                                                                 : QString());
     for (const std::string& label : preview.rows)
-        rowLabels << ui::FromCp1252(label);
+        rowLabels << displayed(label);
     table->setHorizontalHeaderLabels(colLabels);
     table->setVerticalHeaderLabels(rowLabels);
     table->horizontalHeader()->setVisible(preview.columnLabels);
     table->verticalHeader()->setVisible(preview.rowLabels);
     for (int r = 0; r < static_cast<int>(preview.values.size()); ++r)
         for (int c = 0; c < static_cast<int>(preview.values[r].size()); ++c)
-            table->setItem(r, c, new QTableWidgetItem(ui::FromCp1252(preview.values[r][c])));
+            table->setItem(r, c, new QTableWidgetItem(displayed(preview.values[r][c])));
     table->resizeColumnsToContents();
     // A long text keeps its column from pushing the others out of view.
     const int widest = 200;

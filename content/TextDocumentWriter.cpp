@@ -33,6 +33,13 @@ inline char* writeEscape(char* out, unsigned char c) {
         return out + text.size();
     };
     switch (c) {
+    // The carried form of a character reference (TextEncoding.h).
+    case 0x1A: return put("&#");
+    case 0x1B: return put(";");
+    case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
+    case 0x15: case 0x16: case 0x17: case 0x18: case 0x19:
+        *out = char('0' + (c - 0x10));
+        return out + 1;
     case '\'': return put("&apos;");
     case '"': return put("&quot;");
     case '&': return put("&amp;");
@@ -66,7 +73,7 @@ struct LinePlan {
 
 class DocumentWriter {
 public:
-    DocumentWriter(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink)
+    DocumentWriter(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink, bool carried)
         : source_(source), options_(options), sink_(sink),
           inputBlock_(std::clamp<size_t>(source.size(), 1, MostInputBlock)),
           room_(std::min(Chunk, inputBlock_) * MostOutputPerByte + Slack),
@@ -77,6 +84,7 @@ public:
             unquoted_[c] = quoted_[c] = Plain;
             if (std::string_view("'\"&<>\t").find(char(c)) != std::string_view::npos)
                 unquoted_[c] = quoted_[c] = Escaped;
+            if (carried && c >= 0x10 && c <= 0x1B) unquoted_[c] = quoted_[c] = Escaped;
         }
         unquoted_[(unsigned char)options.separator] = Separator;
         if (quoting) quoted_[(unsigned char)*options.qualifier] = Qualifier;
@@ -372,8 +380,9 @@ private:
 
 } // namespace
 
-void WriteTextDocument(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink) {
-    DocumentWriter(source, options, sink).write();
+void WriteTextDocument(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink,
+                       bool carriedReferences) {
+    DocumentWriter(source, options, sink, carriedReferences).write();
 }
 
 } // namespace pv::content

@@ -12,7 +12,9 @@ namespace pv::content {
 // then the column labels, then every value, so the text is read once for each of them; when the
 // first field of a line is its row label, the text is read once more beforehand, so that a line
 // without one fails before anything is written. Throws DtcError; a failure to read or write part
-// way leaves in the sink what was written.
-void WriteTextDocument(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink);
+// way leaves in the sink what was written. With `carriedReferences` the text holds character
+// references in their carried form (TextEncoding.h), written out as references.
+void WriteTextDocument(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink,
+                       bool carriedReferences = false);
 
 } // namespace pv::content

@@ -1,6 +1,8 @@
 #include "content/TextImport.h"
 
 #include "content/TextDocumentWriter.h"
+#include "content/TextEncoding.h"
+#include "engine/TextUtil.h"
 #include "engine/DtcError.h"
 #include "platform/MessageBoxes.h"
 #include "platform/chart/ContentDocument.h"
@@ -32,9 +34,25 @@ std::vector<std::string> SplitImportLine(std::string_view line, const TextImport
     return fields;
 }
 
+namespace {
+
+// The document of a text in the options' encoding.
+void writeEncoded(TextImportSource& source, const TextImportOptions& options, DocumentSink& sink) {
+    const std::string& encoding = options.encoding;
+    std::string chosen = AsciiLower(encoding) == AutomaticEncoding ? DetectEncoding(source) : encoding;
+    if (IsWindows1252(chosen)) {
+        WriteTextDocument(source, options, sink);
+        return;
+    }
+    TranscodingSource text(source, chosen);
+    WriteTextDocument(text, options, sink, true);
+}
+
+} // namespace
+
 void WriteTextFile(const std::string& path, const TextImportOptions& options, DocumentSink& sink) {
     TextFileSource source(path);
-    WriteTextDocument(source, options, sink);
+    writeEncoded(source, options, sink);
 }
 
 std::string ConvertTextFile(const std::string& path, const TextImportOptions& options) {

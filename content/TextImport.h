@@ -20,6 +20,8 @@ struct TextImportOptions {
     std::optional<char> qualifier;
     bool firstRowLabels = false;  // the first line holds column labels
     bool firstColLabels = false;  // the first field of each line is its row label
+    // "windows-1252" (bytes as they stand), "auto", "utf-8" or any name iconv knows (TextEncoding.h).
+    std::string encoding = "windows-1252";
 };
 
 // The fields of one line (without its line break), each escaped for the content document.

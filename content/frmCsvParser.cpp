@@ -67,7 +67,7 @@ void frmCsvParser::build() {
     auto* lblCharset = new QLabel("Character &set:", this);
     cmbCharset = new QComboBox(this);
     cmbCharset->setObjectName("cmbCharset");
-    cmbCharset->addItems({"Automatic", "Unicode (UTF-8)", "Western Europe (Windows-1252)"});
+    for (const CharsetChoice& choice : CharsetChoices) cmbCharset->addItem(choice.caption);
     lblCharset->setBuddy(cmbCharset);
     auto* file = new QGridLayout;
     file->addWidget(lblFileName, 0, 0);
@@ -248,10 +248,10 @@ void frmCsvParser::checkImport() {
 }
 
 TextImportOptions frmCsvParser::options() const {
-    // The import reads the file's bytes as windows-1252 whatever the character set chosen; the
-    // choice is kept for when it reads others.
     TextImportOptions chosen;
     const Remembered& state = remembered();
+    int charset = std::clamp(state.charset, 0, int(std::size(CharsetChoices)) - 1);
+    chosen.encoding = CharsetChoices[charset].encoding;
     chosen.separator = state.separator.empty() ? ',' : state.separator[0];
     if (!state.qualifier.empty()) chosen.qualifier = state.qualifier[0];
     chosen.firstRowLabels = ckFirstRow->isChecked();

@@ -29,8 +29,26 @@ class frmCsvParser : public QDialog {
 
     std::string xml;
 
-    // The choices of the character-set list, in its order.
+    // The choices of the character-set list, in its order: the caption and the import's name.
     enum Charset { AutomaticCharset, Utf8Charset, Windows1252Charset };
+    struct CharsetChoice {
+        const char* caption;
+        const char* encoding;
+    };
+    static constexpr CharsetChoice CharsetChoices[] = {
+        {"Automatic", "auto"},
+        {"Unicode (UTF-8)", "utf-8"},
+        {"Western Europe (Windows-1252)", "windows-1252"},
+        {"Unicode (UTF-16)", "UTF-16"},
+        {"Western Europe (ISO-8859-1)", "ISO-8859-1"},
+        {"Central Europe (Windows-1250)", "WINDOWS-1250"},
+        {"Central Europe (ISO-8859-2)", "ISO-8859-2"},
+        {"Cyrillic (Windows-1251)", "WINDOWS-1251"},
+        {"Greek (Windows-1253)", "WINDOWS-1253"},
+        {"Japanese (Shift-JIS)", "SHIFT_JIS"},
+        {"Chinese Simplified (GB18030)", "GB18030"},
+        {"Korean (EUC-KR)", "EUC-KR"},
+    };
 
     // Forgets the remembered choices, as at the program's start.
     static void ForgetChoices();

@@ -254,3 +254,63 @@ TEST(TextImport, ReadsPipesAndRejectsWhatIsNoFile) {
     endless.join();
     ::signal(SIGPIPE, previous);
 }
+
+// Characters beyond the code page arrive as references whatever the file's encoding; files in the
+// code page itself keep every byte as it is.
+TEST(TextImport, EveryEncodingGivesTheCodePageAndReferences) {
+    auto document = [](const std::string& cities) {
+        return "<xml><rows>City" + cities + "</><cols><col>Pop</></><data><value>1</><value>2</></></xml>";
+    };
+    const std::string zurichTokyo = document("<row>Z\xfcrich</><row>&#26481;&#20140;</>");
+    auto utf16 = [](const std::u16string& text, bool big) {
+        std::string bytes = big ? "\xfe\xff" : "\xff\xfe";
+        for (char16_t c : text) {
+            char hi = char(c >> 8), lo = char(c & 0xff);
+            bytes += big ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return bytes;
+    };
+    struct Case {
+        std::string bytes, encoding, expected;
+    } cases[] = {
+        {"\xef\xbb\xbf" "City,Pop\nZ\xc3\xbcrich,1\n\xe6\x9d\xb1\xe4\xba\xac,2\n", "auto", zurichTokyo},
+        {"City,Pop\nZ\xc3\xbcrich,1\n\xe6\x9d\xb1\xe4\xba\xac,2\n", "auto", zurichTokyo},
+        {"\xef\xbb\xbf" "City,Pop\nZ\xc3\xbcrich,1\n\xe6\x9d\xb1\xe4\xba\xac,2\n", "utf-8", zurichTokyo},
+        {utf16(u"City,Pop\nZ\u00fcrich,1\n\u6771\u4eac,2\n", false), "auto", zurichTokyo},
+        {utf16(u"City,Pop\nZ\u00fcrich,1\n\u6771\u4eac,2\n", true), "auto", zurichTokyo},
+        // Windows-1252 bytes are no UTF-8: kept as they are, "&" escaped as always.
+        {"City,Pop\nZ\xfcrich & Co,1\nS\xe3o Paulo,2\n", "auto", document("<row>Z\xfcrich &amp; Co</><row>S\xe3o Paulo</>")},
+        {"City,Pop\nZ\xfcrich,1\n\xa3\xf3\x64\xbc,2\n", "ISO-8859-2", document("<row>Z\xfcrich</><row>&#321;\xf3\x64&#378;</>")},
+        {"City,Pop\nZ\xfcrich,1\nS\xe3o,2\n", "latin1", document("<row>Z\xfcrich</><row>S\xe3o</>")},
+        // A reference's digits and ";" are never taken for separators; control characters are references.
+        {"City;Pop\n\xe2\x82\xac & \xe6\x9d\xb1;1\nA\x10" "B;2\n", "utf-8", document("<row>\x80 &amp; &#26481;</><row>A&#16;B</>")},
+    };
+    for (const Case& c : cases) {
+        TextImportOptions options = labels(true, true, c.bytes.find(';') != std::string::npos ? ';' : ',');
+        options.encoding = c.encoding;
+        EXPECT_EQ(import(c.bytes, options), c.expected) << c.encoding << ": " << c.bytes;
+    }
+
+    // A character cut by the reader's blocks, in the streamed document too.
+    std::string big = "City,Pop\n" + std::string(65526, 'x') + "\xe6\x9d\xb1,1\nB,2\n";
+    TextImportOptions options = labels(true, true);
+    options.encoding = "auto";
+    EXPECT_NE(import(big, options).find("x&#26481;</>"), std::string::npos);
+
+    struct Failure {
+        std::string bytes, encoding, says;
+    } failures[] = {
+        {"City\nA\xff" "B\n", "utf-8", "the text is not utf-8 at byte 7"},
+        {"City\nA\xe6\x9d", "utf-8", "the text is not utf-8 at byte 7"},
+        {"City\n", "klingon", "Unknown character set \"klingon\""},
+    };
+    for (const Failure& f : failures) {
+        options.encoding = f.encoding;
+        try {
+            import(f.bytes, options);
+            ADD_FAILURE() << f.says;
+        } catch (const pv::DtcError& e) {
+            EXPECT_NE(e.description().find(f.says), std::string::npos) << e.description();
+        }
+    }
+}

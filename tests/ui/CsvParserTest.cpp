@@ -304,3 +304,38 @@ TEST(CsvParser, ThePreviewShowsTheLinesAsTheChoicesSplitThem) {
         click(form, "cmdCancel");
     });
 }
+
+// Picks a character set from the list with the keyboard, as a person would.
+void chooseCharset(QWidget* form, const QString& caption) {
+    auto* list = Child<QComboBox>(form, "cmbCharset");
+    int wanted = list->findText(caption);
+    ASSERT_GE(wanted, 0) << caption.toStdString();
+    list->setFocus();
+    while (list->currentIndex() != wanted)
+        QTest::keyClick(list, list->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+}
+
+TEST(CsvParser, TheCharacterSetDecidesHowTheTextReads) {
+    Fixture f;
+    std::string utf16 = "\xff\xfe";
+    for (char16_t c : std::u16string(u"City,Pop\r\n\u6771\u4eac,1\r\n\u0141\u00f3d\u017a,2\r\n"))
+        utf16 += std::string{char(c & 0xff), char(c >> 8)};
+    std::string path = f.dir.file("cities.csv");
+    pvtest::WriteFile(path, utf16);
+    std::string xml = f.run([&](QWidget* form) {
+        chooseFile(f.dialogs, form, path);
+        auto* table = Child<QTableWidget>(form, "grdPreview");
+        EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("東京")) << "found by its byte-order mark";
+        EXPECT_EQ(table->verticalHeaderItem(1)->text(), QString::fromUtf8("Łódź"));
+        chooseCharset(form, "Western Europe (Windows-1252)");
+        EXPECT_NE(table->verticalHeaderItem(0)->text(), QString::fromUtf8("東京"));
+        chooseCharset(form, "Unicode (UTF-16)");
+        EXPECT_EQ(table->verticalHeaderItem(0)->text(), QString::fromUtf8("東京"));
+        click(form, "cmdImport");
+    });
+    EXPECT_EQ(xml, "<xml><rows>City<row>&#26481;&#20140;</><row>&#321;\xf3" "d&#378;</></><cols><col>Pop</></>"
+                   "<data><value>1</><value>2</></></xml>");
+    pvtest::RunResult command =
+        pvtest::Run({PLOTVANE_BIN, "import", "text", path, "--header", "--row-labels", "--encoding", "UTF-16"});
+    EXPECT_EQ(xml, command.out) << command.err;
+}
