@@ -4,6 +4,7 @@
 #include "engine/DtcError.h"
 #include "platform/FileIo.h"
 #include "platform/chart/ContentDocument.h"
+#include "platform/chart/Cp1252.h"
 #include "ui/Text.h"
 
 #include <QHeaderView>
@@ -146,7 +147,7 @@ QString displayed(const std::string& text) {
     QString shown;
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        std::optional<CarriedCharacter> carried = CarriedAt(text, i);
+        std::optional<chart::CarriedCharacter> carried = chart::CarriedAt(text, i);
         if (!carried) continue;
         shown += ui::FromCp1252(text.substr(plain, i - plain));
         char32_t code = char32_t(carried->code);

@@ -12,7 +12,6 @@ namespace pv::content {
 namespace {
 
 const char* const Source = "TextImport";
-constexpr char CarriedOpen = 0x1A, CarriedClose = 0x1B, CarriedZero = 0x10;
 constexpr size_t Block = size_t(1) << 16;
 
 [[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, Source); }
@@ -36,17 +35,6 @@ long decodeSequence(const unsigned char* s, int length) {
     static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
     return long(code);
-}
-
-void carry(std::string& out, unsigned long code) {
-    bool plain = code < 0x80 ? (code < 0x10 || code > 0x1B) : chart::Cp1252Byte(unsigned(code)) >= 0 && code <= 0xFFFF;
-    if (plain) {
-        out += char(code < 0x80 ? code : unsigned(chart::Cp1252Byte(unsigned(code))));
-        return;
-    }
-    out += CarriedOpen;
-    for (char digit : std::to_string(code)) out += char(CarriedZero + (digit - '0'));
-    out += CarriedClose;
 }
 
 } // namespace
@@ -86,18 +74,6 @@ std::string DetectEncoding(TextImportSource& source) {
         }
     }
     return beyondAscii && held.empty() ? Utf8Encoding : Windows1252Encoding;
-}
-
-std::string ShowCarriedReferences(std::string text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (char c : text) {
-        if (c == CarriedOpen) shown += "&#";
-        else if (c == CarriedClose) shown += ';';
-        else if (c >= CarriedZero && c < CarriedZero + 10) shown += char('0' + (c - CarriedZero));
-        else shown += c;
-    }
-    return shown;
 }
 
 struct TranscodingSource::Decoder {
@@ -168,7 +144,7 @@ struct TranscodingSource::Decoder {
             long code = decodeSequence(s + i, length);
             if (code < 0) notText(base + i);
             // A byte-order mark is no part of the first field.
-            if (!(code == 0xFEFF && !started)) carry(out, (unsigned long)code);
+            if (!(code == 0xFEFF && !started)) chart::AppendCharacter(out, (unsigned long)code);
             started = true;
             i += size_t(length);
         }
@@ -186,17 +162,6 @@ std::string TranscodeText(std::string_view bytes, const std::string& encoding, b
     std::string out;
     decoder.convert(bytes, whole, out);
     return out;
-}
-
-std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at) {
-    if (at >= text.size() || text[at] != CarriedOpen) return std::nullopt;
-    CarriedCharacter carried;
-    size_t i = at + 1;
-    for (; i < text.size() && text[i] >= CarriedZero && text[i] < CarriedZero + 10 && i - at < 9; ++i)
-        carried.code = carried.code * 10 + (unsigned long)(text[i] - CarriedZero);
-    if (i == at + 1 || i >= text.size() || text[i] != CarriedClose) return std::nullopt;
-    carried.end = i + 1;
-    return carried;
 }
 
 TranscodingSource::TranscodingSource(TextImportSource& source, const std::string& encoding)

@@ -1,10 +1,8 @@
 #pragma once
 // Text files in other encodings than the system's code page (windows-1252), for the text import.
-// Characters the code page has become its bytes; every other character becomes a numeric character
-// reference ("&#26481;") in the content document. While the text is split into fields, such a
-// reference is carried in bytes that no separator, qualifier or line end can be: 0x1A for "&#",
-// 0x10 to 0x19 for its digits, 0x1B for ";" (characters U+0010 to U+001B of the text are carried
-// as references too). The document writer turns them into the reference itself.
+// Characters the code page has become its bytes; every other character is carried as the system's
+// text carries it (platform/chart/Cp1252.h), in bytes that no separator, qualifier or line end can
+// be, and becomes a numeric character reference ("&#26481;") in the content document.
 
 #include "content/TextImportSource.h"
 
@@ -31,16 +29,6 @@ std::string DetectEncoding(TextImportSource& source);
 // Bytes of a text in the encoding ("auto" included) to the carried form. Unless `whole`, the bytes
 // may end part way through a character, which is then left out. Throws DtcError as the import does.
 std::string TranscodeText(std::string_view bytes, const std::string& encoding, bool whole);
-
-// The character a carried reference starts at `at` stands for (and where it ends), or nothing.
-struct CarriedCharacter {
-    unsigned long code = 0;
-    size_t end = 0;
-};
-std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at);
-
-// The carried form of a text's characters (see above) back as references: "&#26481;".
-std::string ShowCarriedReferences(std::string text);
 
 // The source's text in the carried form, read from `source` block by block; a byte-order mark is
 // left out. Throws DtcError (naming the encoding, or the byte where the text stops being what the

@@ -18,7 +18,7 @@ template_sources=(engine/*.cpp
                   fuzz/TemplateFuzzer.cpp)
 # The chart document fuzzer: the content and style document readers, which need no drawing.
 document_sources=(engine/{TextUtil,MiscModule}.cpp
-                  platform/chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,ChartStyles,StyleDocument}.cpp
+                  platform/chart/{ContentDocument,Cp1252,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,ChartStyles,StyleDocument}.cpp
                   fuzz/ChartDocumentFuzzer.cpp)
 # The workbook fuzzer: the workbook reader; FreeXL, libzip and pugixml come from the system.
 workbook_sources=(engine/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.cpp platform/chart/Cp1252.cpp

@@ -3,6 +3,7 @@
 #include "controls/page/ControlClasses.h"
 #include "engine/TextUtil.h"
 #include "platform/FileIo.h"
+#include "platform/chart/Cp1252.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace {
 const char* const ImageInfix = ".chart.";
 
 std::string html(std::string_view text) {
-    return EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}});
+    return chart::WithReferences(EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}}));
 }
 
 // A file name as a relative URL: every byte but the unreserved ones percent-encoded.

@@ -36,9 +36,14 @@ function asLong(text) {
 }
 
 var CONTENT_ESCAPES = { apos: "'", quot: '"', amp: '&', lt: '<', gt: '>', tab: '\t' };
-// An "&" of no escape stands for itself in a content document...
+// An "&" of no escape stands for itself in a content document; numeric references carry the
+// characters the page's code page lacks...
 function unescapeContent(text) {
-  return text.replace(/&(apos|quot|amp|lt|gt|tab);/g, function (m, n) { return CONTENT_ESCAPES[n]; });
+  return text.replace(/&(apos|quot|amp|lt|gt|tab);|&#(?:([0-9]{1,8})|[xX]([0-9a-fA-F]{1,8}));/g, function (m, n, dec, hex) {
+    if (n) return CONTENT_ESCAPES[n];
+    var code = dec ? parseInt(dec, 10) : parseInt(hex, 16);
+    return code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? String.fromCodePoint(code) : m;
+  });
 }
 // ...and is dropped in a menu document, as the menu editor reads it.
 function unescapeMenu(text) {

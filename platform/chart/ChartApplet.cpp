@@ -4,6 +4,7 @@
 #include "engine/MiscModule.h"
 #include "engine/TextUtil.h"
 #include "platform/chart/ChartDrawing.h"
+#include "platform/chart/Cp1252.h"
 #include "platform/chart/FormatXml.h"
 #include "platform/chart/SampleContents.h"
 #include "platform/chart/StyleDocument.h"
@@ -19,7 +20,9 @@ namespace {
 }
 
 std::string htmlAttribute(std::string_view text) {
-    return EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\r', "&#13;"}, {'\n', "&#10;"}});
+    // Characters the code page lacks go out as the references they came in as.
+    return WithReferences(
+        EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\r', "&#13;"}, {'\n', "&#10;"}}));
 }
 
 const char* shapeName(HitArea::Shape shape) {

@@ -3,7 +3,12 @@
 namespace pv::chart {
 
 void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
+    if (code >= 0x10000) {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
         out += static_cast<char>(0xC0 | (code >> 6));
@@ -44,11 +49,57 @@ int Cp1252Byte(unsigned code) {
     return -1;
 }
 
+namespace {
+constexpr char CarriedOpen = 0x1A, CarriedClose = 0x1B, CarriedZero = 0x10;
+}
+
+void AppendCharacter(std::string& text, unsigned long code) {
+    int byte = code <= 0xFFFF ? Cp1252Byte(unsigned(code)) : -1;
+    if (byte >= 0 && (code < 0x10 || code > 0x1B)) {
+        text += static_cast<char>(byte);
+        return;
+    }
+    text += CarriedOpen;
+    for (char digit : std::to_string(code)) text += static_cast<char>(CarriedZero + (digit - '0'));
+    text += CarriedClose;
+}
+
+std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at) {
+    if (at >= text.size() || text[at] != CarriedOpen) return std::nullopt;
+    CarriedCharacter carried;
+    size_t i = at + 1;
+    for (; i < text.size() && text[i] >= CarriedZero && text[i] < CarriedZero + 10 && i - at <= 7; ++i)
+        carried.code = carried.code * 10 + static_cast<unsigned long>(text[i] - CarriedZero);
+    if (i == at + 1 || i >= text.size() || text[i] != CarriedClose || carried.code > 0x10FFFF) return std::nullopt;
+    carried.end = i + 1;
+    return carried;
+}
+
+std::string WithReferences(std::string_view text) {
+    if (text.find(CarriedOpen) == std::string_view::npos) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (auto carried = CarriedAt(text, i)) {
+            out += "&#" + std::to_string(carried->code) + ";";
+            i = carried->end - 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (auto carried = CarriedAt(text, i)) {
+            AppendUtf8(out, static_cast<unsigned>(carried->code));
+            i = carried->end - 1;
+            continue;
+        }
+        auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 && c != '\t')
             continue;  // control characters draw as nothing
         AppendUtf8(out, c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c);

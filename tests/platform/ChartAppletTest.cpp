@@ -2,6 +2,7 @@
 #include "engine/IniSection.h"
 #include "platform/Component.h"
 #include "platform/chart/ChartApplet.h"
+#include "platform/chart/Cp1252.h"
 #include "platform/chart/ImageWriter.h"
 #include "support/TestSupport.h"
 
@@ -337,4 +338,32 @@ TEST(ComponentFactory, CreatesByClassIdentifier) {
     EXPECT_TRUE(pv::ComponentFactory::CreateAs<ImImageWriter>("TWImageServer.ImImageWriter"));
     EXPECT_THROW(pv::ComponentFactory::Create("No.Such"), pv::DtcError);
     EXPECT_THROW(pv::ComponentFactory::CreateAs<ImImageWriter>("Plotvane3D.ChartApplet"), pv::DtcError);
+}
+
+// Characters the code page lacks come in as numeric references, are drawn as themselves, and go
+// out as the same references (never "&amp;#..."), in documents and in the image map alike.
+TEST(ChartApplet, CharactersBeyondTheCodePageTravelAsReferences) {
+    ChartApplet engine;
+    engine.setXmlContents("<xml><rows>Stadt<row>&#26481;&#x4EAC;</><row>&#321;&#xF3;d&#378;</><row>&amp;#26481;</>"
+                          "<row>&#0;&#55296;&#xZ;</></><cols><col>Pop</></>"
+                          "<data><value>1</><value>2</><value>3</><value>4</></></xml>");
+    EXPECT_EQ(Cp1252ToUtf8(engine.rowLabel(0)), "\xe6\x9d\xb1\xe4\xba\xac");  // drawn as 東京
+    EXPECT_EQ(Cp1252ToUtf8(engine.rowLabel(1)), "\xc5\x81\xc3\xb3" "d\xc5\xba");
+    EXPECT_EQ(engine.rowLabel(1).substr(engine.rowLabel(1).size() - 7), "\xf3" "d\x1a\x13\x17\x18\x1b")
+        << "a character the code page has is its byte";
+    EXPECT_EQ(engine.rowLabel(2), "&#26481;") << "an escaped reference is text";
+    EXPECT_EQ(engine.rowLabel(3), "&#0;&#55296;&#xZ;") << "no character: the text as it stands";
+
+    engine.setRowTitle("City");  // the engine now writes the document itself
+    std::string written = engine.XmlContents();
+    EXPECT_NE(written.find("City<row>&#26481;&#20140;</><row>&#321;\xf3" "d&#378;</><row>&amp;#26481;</>"),
+              std::string::npos)
+        << written;
+    ChartApplet again;
+    again.setXmlContents(written);
+    EXPECT_EQ(again.rowLabel(0), engine.rowLabel(0));
+
+    std::string map = engine.GetImageMap("x.html", "");
+    EXPECT_NE(map.find("TITLE=\"&#26481;&#20140;, Pop: 1\""), std::string::npos) << map;
+    EXPECT_EQ(map.find("&amp;#26481;, Pop: 1"), std::string::npos);
 }

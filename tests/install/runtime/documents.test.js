@@ -31,6 +31,12 @@ test('a content document gives its labels, titles and values row by row', () => 
   assert.equal(pv.cellText(doc, 2, 0), '');
 });
 
+test('numeric references give the characters the page\'s code page lacks, as the engine reads them', () => {
+  const doc = pv.parseContents('<xml><rows>Stadt<row>&#26481;&#x4EAC;</><row>&#321;\u00f3d&#378;</><row>&amp;#26481;</>' +
+    '<row>&#0;&#55296;&#xZ;</></><cols><col>Pop</></><data><value>1</><value>2</><value>3</><value>4</></></xml>');
+  assert.deepEqual(doc.rows, ['\u6771\u4eac', '\u0141\u00f3d\u017a', '&#26481;', '&#0;&#55296;&#xZ;']);
+});
+
 test('the reader accepts every form the system writes', () => {
   const cases = [
     ['upper case, full closings, sections in any order',
