@@ -4,6 +4,7 @@
 #include "engine/MiscModule.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ServiceSlot.h"
+#include "platform/chart/Cp1252.h"
 
 #include <algorithm>
 
@@ -60,6 +61,13 @@ int pvxlsGetRowIndex(std::string_view address) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+// A cell's text as it stands, but for the characters the code page lacks: numeric references.
+std::string cell(Worksheet& sheet, int row, int column) { return chart::WithReferences(sheet.cellText(row, column)); }
+
+} // namespace
+
 std::string GetXML(Worksheet& sheet, const SheetImportOptions& options) {
     int originColumn = pvxlsGetColIndex(options.origin), originRow = pvxlsGetRowIndex(options.origin);
     int cornerColumn = pvxlsGetColIndex(options.corner), cornerRow = pvxlsGetRowIndex(options.corner);
@@ -73,11 +81,11 @@ std::string GetXML(Worksheet& sheet, const SheetImportOptions& options) {
 
     std::string colLabels, rowLabels, values;
     for (int c = originColumn + v; c <= cornerColumn; ++c)
-        colLabels += "<col>" + (h ? sheet.cellText(originRow, c) : std::string()) + "</>";
+        colLabels += "<col>" + (h ? cell(sheet, originRow, c) : std::string()) + "</>";
     for (int r = originRow + h; r <= cornerRow; ++r)
-        rowLabels += "<row>" + (v ? sheet.cellText(r, originColumn) : std::string()) + "</>";
+        rowLabels += "<row>" + (v ? cell(sheet, r, originColumn) : std::string()) + "</>";
     for (int r = originRow + h; r <= cornerRow; ++r)
-        for (int c = originColumn + v; c <= cornerColumn; ++c) values += "<value>" + sheet.cellText(r, c) + "</>";
+        for (int c = originColumn + v; c <= cornerColumn; ++c) values += "<value>" + cell(sheet, r, c) + "</>";
     return "<xml><rows>" + rowLabels + "</><cols>" + colLabels + "</><data>" + values + "</></>";
 }
 

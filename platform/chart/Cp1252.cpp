@@ -107,7 +107,7 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view text) {
+std::string Utf8ToCp1252(std::string_view text, bool carried) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -125,7 +125,10 @@ std::string Utf8ToCp1252(std::string_view text) {
             ++i;
             continue;
         }
-        out += ToCp1252(code);
+        if (carried)
+            AppendCharacter(out, code);
+        else
+            out += ToCp1252(code);
         i += extra + 1;
     }
     return out;

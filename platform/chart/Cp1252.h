@@ -26,8 +26,9 @@ struct CarriedCharacter {
 std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at);
 // The text with its carried characters written as numeric character references.
 std::string WithReferences(std::string_view text);
-// Characters the code page lacks become "?"; bytes that are not UTF-8 are kept as they are.
-std::string Utf8ToCp1252(std::string_view text);
+// Characters the code page lacks become "?" (or, `carried`, are carried as above); bytes that are
+// not UTF-8 are kept as they are.
+std::string Utf8ToCp1252(std::string_view text, bool carried = false);
 
 // One byte's character, for text boxes: every byte has one, and the five unassigned bytes stand
 // for themselves, so any text survives a round trip through Cp1252Byte.

@@ -86,7 +86,7 @@ std::string CellTextOf(const FreeXL_CellValue& cell) {
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME: return chart::Utf8ToCp1252(cell.value.text_value ? cell.value.text_value : "");
+    case FREEXL_CELL_TIME: return chart::Utf8ToCp1252(cell.value.text_value ? cell.value.text_value : "", true);
     default: return {};
     }
 }

@@ -123,7 +123,7 @@ std::string DecodeEscapes(const std::string& text) {
 std::string StringItemText(const pugi::xml_node& item) {
     std::string text = Child(item, "t").text().get();
     EachChild(item, "r", [&](const pugi::xml_node& run) { text += Child(run, "t").text().get(); });
-    return chart::Utf8ToCp1252(DecodeEscapes(text));
+    return chart::Utf8ToCp1252(DecodeEscapes(text), true);
 }
 
 std::vector<std::string> ReadSharedStrings(const PartReader& read, const std::string& part) {
@@ -193,7 +193,7 @@ CellValue ReadCell(const pugi::xml_node& cell, const WorkbookParts& book, const 
         return {CellValue::Value, book.sharedStrings[static_cast<std::size_t>(index)]};
     }
     if (type == "inlineStr") return {CellValue::Value, StringItemText(Child(cell, "is"))};
-    if (type == "str") return {CellValue::Value, chart::Utf8ToCp1252(DecodeEscapes(value))};
+    if (type == "str") return {CellValue::Value, chart::Utf8ToCp1252(DecodeEscapes(value), true)};
     if (type == "b") return {CellValue::Value, value == "1" || value == "true" ? "True" : "False"};
     if (type == "e") return {CellValue::Error, chart::Utf8ToCp1252(value)};
     if (type == "d") return {CellValue::Value, IsoDateText(value)};
