@@ -126,3 +126,11 @@ TEST(SheetImport, AFailedImportShowsTheDescriptionAndGivesNothing) {
               "<xml><rows><row></></><cols><col></></><data><value>R2C2</></></>");
     EXPECT_TRUE(good.closed);
 }
+
+TEST(SheetImport, CharactersBeyondTheCodePageBecomeReferences) {
+    FakeSheet sheet;
+    sheet.cells[{1, 1}] = "\x1a\x12\x16\x14\x18\x11\x1b\x1a\x12\x10\x11\x14\x10\x1b";  // carried 26481, 20140
+    sheet.cells[{1, 2}] = "Z\xfcrich";
+    EXPECT_EQ(GetXML(sheet, range("A1", "B1", false, false)),
+              "<xml><rows><row></></><cols><col></><col></></><data><value>&#26481;&#20140;</><value>Z\xfcrich</></></>");
+}

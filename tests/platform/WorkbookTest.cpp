@@ -1,5 +1,6 @@
 #include "engine/DtcError.h"
 #include "platform/Workbook.h"
+#include "platform/chart/Cp1252.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/XlsxParts.h"
 #include "support/TestSupport.h"
@@ -184,4 +185,16 @@ TEST(Workbook, FilesThatAreNoWorkbooksFailWithAClearError) {
     } catch (const DtcError& e) {
         EXPECT_EQ(e.number(), ErrFileNotFound);
     }
+}
+
+// Cell texts keep the characters windows-1252 lacks (carried, as the system's text carries them);
+// sheet names, which commands print and match, still show them as "?".
+TEST(Workbook, CellsKeepCharactersBeyondTheCodePage) {
+    auto read = Parts(MinimalParts(
+        R"(<x:row r="1"><x:c t="inlineStr"><x:is><x:t>)" "\xe6\x9d\xb1\xe4\xba\xac" R"(</x:t></x:is></x:c>)"
+        R"(<x:c t="inlineStr"><x:is><x:t>)" "\xc5\x81\xc3\xb3" "d\xc5\xba" R"(</x:t></x:is></x:c></x:row>)"));
+    WorkbookParts book = ReadWorkbookParts(read);
+    SheetCells cells = ReadSheetCells(read, book.sheets[0].part, book);
+    EXPECT_EQ(pv::chart::Cp1252ToUtf8(cells.at(CellKey(1, 1)).text), "\xe6\x9d\xb1\xe4\xba\xac");
+    EXPECT_EQ(pv::chart::WithReferences(cells.at(CellKey(1, 2)).text), "&#321;\xf3" "d&#378;");
 }
