@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
 #include "engine/DtcError.h"
@@ -13,7 +14,12 @@ namespace pv::cli {
 
 namespace {
 
-page::Assignments assignmentsFrom(const std::vector<std::string>& pairs) { return SplitPairs(pairs, "KEY=VALUE"); }
+// Values typed in the terminal's character set, kept in the page's (TerminalText.h).
+page::Assignments assignmentsFrom(const std::vector<std::string>& pairs) {
+    page::Assignments assignments = SplitPairs(pairs, "KEY=VALUE");
+    for (auto& [key, value] : assignments) value = FromTerminal(value);
+    return assignments;
+}
 
 void checkPairs(CLI::App* command, const std::vector<std::string>& pairs) {
     command->callback([&pairs] { assignmentsFrom(pairs); });
@@ -107,6 +113,7 @@ void AddPageCommands(CommandSet& commands) {
         std::string page, cls, id, snippet, output, contentsFile, chartClass;
         std::optional<std::string> key;
         int width = 0, height = 0;
+        bool raw = false;
         std::vector<std::string> pairs;
         std::vector<std::string> pages;  // page render: pages and folders
         bool recursive = false;
@@ -134,13 +141,15 @@ void AddPageCommands(CommandSet& commands) {
     insert->add_option("--snippet", args->snippet, "For a snippet control: the snippet to choose")->type_name("NAME");
     insert->add_option("--contents", args->contentsFile, "For a chart: its content document")->type_name("FILE");
     insert->add_option("--class-name", args->chartClass, "For a chart: its class, such as \"PIE CHART\"")->type_name("NAME");
-    insert->add_option("KEY=VALUE", args->pairs, "Values set through the control, in order");
+    insert->add_option("KEY=VALUE", args->pairs,
+                       "Values set through the control, in order (in the terminal's character set; characters "
+                       "windows-1252 lacks are kept as &#N; references)");
     checkPairs(insert, args->pairs);
 
     CLI::App* set = commands.add(group, "set", "Set values of a control and regenerate it", [args] {
         std::string contents;
         if (args->contentsFile == "-")
-            contents = ReadStandardInput();
+            contents = FromTerminalInput(ReadStandardInput());
         else if (!args->contentsFile.empty())
             contents = ReadFileOrThrow(args->contentsFile, "page set");
         // The page is locked once the inputs are read: a slow pipe would hold up other commands.
@@ -154,27 +163,32 @@ void AddPageCommands(CommandSet& commands) {
     set->add_option("--id", args->id, "The control's name on the page")->required();
     set->add_option("--contents", args->contentsFile, "For a chart: a new content document (- reads standard input)")
         ->type_name("FILE");
-    set->add_option("KEY=VALUE", args->pairs, "Values set through the control, in order");
+    set->add_option("KEY=VALUE", args->pairs,
+                    "Values set through the control, in order (in the terminal's character set; characters "
+                    "windows-1252 lacks are kept as &#N; references)");
     checkPairs(set, args->pairs);
 
     CLI::App* get = commands.add(group, "get", "Print a control's custom properties, or one value", [args] {
         page::PageHost host(args->page);
-        WriteOut(host.get(args->id, args->key));
+        std::string values = host.get(args->id, args->key);
+        WriteOut(args->raw ? values : ToTerminal(values));
         return int(ExitOk);
     });
     get->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
     get->add_option("--id", args->id, "The control's name on the page")->required();
     get->add_option("KEY", args->key, "Print only this value");
+    get->add_flag("--raw", args->raw, "Print the stored bytes (windows-1252, with &#N; references) as they are");
 
     CLI::App* list = commands.add(group, "list", "Print class, id, width and height of every control", [args] {
         page::PageHost host(args->page);
         std::string out;
         for (const page::Span& span : host.controls())
             out += span.className + " " + span.id + " " + std::to_string(span.width) + " " + std::to_string(span.height) + "\n";
-        WriteOut(out);
+        WriteOut(args->raw ? out : ToTerminal(out));
         return int(ExitOk);
     });
     list->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
+    list->add_flag("--raw", args->raw, "Print the stored bytes as they are");
 
     CLI::App* render = commands.add(group, "render", "Regenerate every control as the editor does on save", [args] {
         bool single = args->pages.size() == 1 && !std::filesystem::is_directory(args->pages.front());

@@ -42,7 +42,9 @@ void addRunArguments(CLI::App* command, RunArgs& args) {
     command->add_option("FILE", args.file, "Template file, found as the controls find it; - for standard input")
         ->required();
     command->add_option("SECTION", args.section, "Section to run; - when FILE is -")->required();
-    command->add_option("NAME=VALUE", args.assignments, "Variables given to the section, in order");
+    command->add_option("NAME=VALUE", args.assignments,
+                        "Variables given to the section, in order; bytes as they are (the template language "
+                        "is byte-exact: no character set is converted, in the file, the values or the output)");
     command->callback([&args] {
         if ((args.file == "-") != (args.section == "-"))
             throw CLI::ValidationError("SECTION", "FILE - (standard input) goes with SECTION -, and only with it");

@@ -227,32 +227,6 @@ std::string EscapeContentText(std::string_view text) {
         EscapeEach(text, {{'\'', "&apos;"}, {'"', "&quot;"}, {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\t', "&tab;"}}));
 }
 
-namespace {
-
-// A numeric character reference at `at` ("&#26481;", "&#x6771;"): its character and its length.
-std::optional<std::pair<unsigned long, size_t>> referenceAt(std::string_view text, size_t at) {
-    if (text.substr(at, 2) != "&#") return std::nullopt;
-    size_t i = at + 2;
-    bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-    if (hex) ++i;
-    unsigned long code = 0;
-    size_t digits = 0;
-    for (; i < text.size() && digits < 8; ++i, ++digits) {
-        char c = text[i];
-        int value = c >= '0' && c <= '9' ? c - '0'
-                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                  : -1;
-        if (value < 0) break;
-        code = code * (hex ? 16 : 10) + static_cast<unsigned long>(value);
-    }
-    if (digits == 0 || i >= text.size() || text[i] != ';') return std::nullopt;
-    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    return std::make_pair(code, i + 1 - at);
-}
-
-} // namespace
-
 std::string UnescapeContentText(std::string_view text) {
     static const std::array<std::pair<std::string_view, char>, 6> escapes{
         {{"&apos;", '\''}, {"&quot;", '"'}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&tab;", '\t'}}};
@@ -272,9 +246,9 @@ std::string UnescapeContentText(std::string_view text) {
         }
         if (!replaced && text[i] == '&') {
             // A character reference: the code page's byte, or the character carried.
-            if (auto reference = referenceAt(text, i)) {
-                AppendCharacter(out, reference->first);
-                i += reference->second - 1;
+            if (auto reference = ReferenceAt(text, i)) {
+                AppendCharacter(out, reference->code);
+                i = reference->end - 1;
                 replaced = true;
             }
         }

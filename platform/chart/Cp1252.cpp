@@ -75,6 +75,29 @@ std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at) {
     return carried;
 }
 
+std::optional<CarriedCharacter> ReferenceAt(std::string_view text, size_t at) {
+    if (text.substr(at, 2) != "&#") return std::nullopt;
+    size_t i = at + 2;
+    bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    CarriedCharacter reference;
+    size_t digits = 0;
+    for (; i < text.size() && digits < 8; ++i, ++digits) {
+        char c = text[i];
+        int value = c >= '0' && c <= '9' ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
+        if (value < 0) break;
+        reference.code = reference.code * (hex ? 16 : 10) + static_cast<unsigned long>(value);
+    }
+    if (digits == 0 || i >= text.size() || text[i] != ';') return std::nullopt;
+    unsigned long code = reference.code;
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    reference.end = i + 1;
+    return reference;
+}
+
 std::string WithReferences(std::string_view text) {
     if (text.find(CarriedOpen) == std::string_view::npos) return std::string(text);
     std::string out;

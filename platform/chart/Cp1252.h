@@ -24,6 +24,9 @@ struct CarriedCharacter {
     size_t end = 0;
 };
 std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at);
+// The numeric character reference ("&#26481;", "&#x6771;") that starts at `at`, and where it ends;
+// nothing for one that names no character.
+std::optional<CarriedCharacter> ReferenceAt(std::string_view text, size_t at);
 // The text with its carried characters written as numeric character references.
 std::string WithReferences(std::string_view text);
 // Characters the code page lacks become "?" (or, `carried`, are carried as above); bytes that are

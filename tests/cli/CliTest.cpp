@@ -641,3 +641,32 @@ TEST_F(Cli, EveryCommandReportsADamagedSpanAlike) {
         EXPECT_FALSE(std::filesystem::exists(work.file("g.png")));
     }
 }
+
+// Values and contents typed in a UTF-8 terminal keep every character: the page holds the code
+// page's bytes and references, and shows them to a person in the terminal's character set again.
+TEST_F(Cli, PageValuesAreTakenAndShownInTheTerminalsCharacterSet) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string html = work.file("page.html");
+    auto run = [&](std::vector<std::string> args, const std::string& locale, const std::string& input = {}) {
+        args.insert(args.begin(), {PLOTVANE_BIN, "--install", inst});
+        return pvtest::Run(args, input, {{"XDG_CONFIG_HOME", config.path()}, {"LC_ALL", locale}});
+    };
+    ASSERT_EQ(run({"page", "insert", html, "--class", "chart", "--id", "C"}, "C.UTF-8").status, 0);
+    const std::string typed = "\xe6\x9d\xb1\xe4\xba\xac Z\xc3\xbcrich & \xc5\x81\xc3\xb3" "d\xc5\xba";  // 東京 Zürich & Łódź
+    ASSERT_EQ(run({"page", "set", html, "--id", "C", "MENU=" + typed}, "C.UTF-8").status, 0);
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "MENU"}, "C.UTF-8").out, typed + "\n");
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "MENU", "--raw"}, "C.UTF-8").out,
+              "&#26481;&#20140; Z\xfcrich & &#321;\xf3" "d&#378;\n");
+    // A terminal of no UTF-8 passes bytes as they are, both ways.
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "MENU"}, "C").out, "&#26481;&#20140; Z\xfcrich & &#321;\xf3" "d&#378;\n");
+
+    // Contents on standard input: UTF-8 is converted; what the importers print (windows-1252) is not.
+    const std::string utf8Document = "<xml><rows><row>\xe6\x9d\xb1\xe4\xba\xac</></><cols><col>Z\xc3\xbcrich</></>"
+                                     "<data><value>1</></></xml>";
+    ASSERT_EQ(run({"page", "set", html, "--id", "C", "--contents", "-"}, "C.UTF-8", utf8Document).status, 0);
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "Contents", "--raw"}, "C.UTF-8").out,
+              "<xml><rows><row>&#26481;&#20140;</></><cols><col>Z\xfcrich</></><data><value>1</></></xml>\n");
+    const std::string imported = "<xml><rows><row>Z\xfcrich</></><cols><col>Q</></><data><value>1</></></xml>";
+    ASSERT_EQ(run({"page", "set", html, "--id", "C", "--contents", "-"}, "C.UTF-8", imported).status, 0);
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "Contents", "--raw"}, "C.UTF-8").out, imported + "\n");
+}
