@@ -123,7 +123,8 @@ void AddPageCommands(CommandSet& commands) {
 
     CLI::App* insert = commands.add(group, "insert", "Add a new control before </body> (PAGE is created when missing)", [args] {
         page::NewControl control{args->cls, args->id, std::nullopt, std::nullopt, args->snippet, assignmentsFrom(args->pairs)};
-        if (!args->contentsFile.empty()) control.contents = ReadFileOrThrow(args->contentsFile, "page insert");
+        if (!args->contentsFile.empty())
+            control.contents = FromTerminalInput(ReadFileOrThrow(args->contentsFile, "page insert"));
         control.chartClass = args->chartClass;
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
@@ -151,7 +152,7 @@ void AddPageCommands(CommandSet& commands) {
         if (args->contentsFile == "-")
             contents = FromTerminalInput(ReadStandardInput());
         else if (!args->contentsFile.empty())
-            contents = ReadFileOrThrow(args->contentsFile, "page set");
+            contents = FromTerminalInput(ReadFileOrThrow(args->contentsFile, "page set"));
         // The page is locked once the inputs are read: a slow pipe would hold up other commands.
         page::PageHost host(args->page, page::PageAccess::Edit);
         return changePage([&] {

@@ -15,7 +15,7 @@ bool TerminalIsUtf8();
 // references; bytes that are no UTF-8 are kept as they are.
 std::string FromTerminal(std::string_view text);
 
-// Text read from standard input: converted as FromTerminal when it is valid UTF-8 throughout, and
+// A document read from a file or standard input: converted as FromTerminal when it is valid UTF-8 throughout, and
 // kept as it is otherwise (what `import text` and `import sheet` print is windows-1252).
 std::string FromTerminalInput(std::string_view text);
 
