@@ -247,7 +247,10 @@ std::string UnescapeContentText(std::string_view text) {
         if (!replaced && text[i] == '&') {
             // A character reference: the code page's byte, or the character carried.
             if (auto reference = ReferenceAt(text, i)) {
-                AppendCharacter(out, reference->code);
+                if (reference->code < 0x20)
+                    AppendCarried(out, reference->code);
+                else
+                    AppendCharacter(out, reference->code);
                 i = reference->end - 1;
                 replaced = true;
             }

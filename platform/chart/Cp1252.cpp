@@ -59,6 +59,10 @@ void AppendCharacter(std::string& text, unsigned long code) {
         text += static_cast<char>(byte);
         return;
     }
+    AppendCarried(text, code);
+}
+
+void AppendCarried(std::string& text, unsigned long code) {
     text += CarriedOpen;
     for (char digit : std::to_string(code)) text += static_cast<char>(CarriedZero + (digit - '0'));
     text += CarriedClose;

@@ -18,6 +18,9 @@ void AppendUtf8(std::string& out, unsigned code);
 // Appends one character to the system's text: its byte, or carried. Characters U+0010 to U+001B
 // are carried too, since their bytes would read as part of a carried one.
 void AppendCharacter(std::string& text, unsigned long code);
+// Appends one character carried whatever it is (a control character a document names by reference
+// keeps its reference, where its byte would be taken for white space or a line end).
+void AppendCarried(std::string& text, unsigned long code);
 // The carried character that starts at `at`, and where it ends.
 struct CarriedCharacter {
     unsigned long code = 0;

@@ -114,3 +114,16 @@ TEST(ContentDocument, WritesTheSystemsFormAndReadsItBack) {
     EXPECT_EQ(back->values, doc.values);
     EXPECT_EQ(EscapeContentText("a<b & \"c\"\t'"), "a&lt;b &amp; &quot;c&quot;&tab;&apos;");
 }
+
+// A reference to a control character keeps its reference: its byte in a title would be read as the
+// line break allowed between elements.
+TEST(ContentDocument, ReferencesToControlCharactersSurviveARoundTrip) {
+    auto document = ParseContentDocument("<xml><rows>&#13;T<row>A&#10;</></><cols><col>1</></><data><value>2</></></xml>");
+    ASSERT_TRUE(document);
+    std::string written = WriteContentDocument(*document);
+    EXPECT_NE(written.find("&#13;T"), std::string::npos) << written;
+    auto again = ParseContentDocument(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rowTitle, document->rowTitle);
+    EXPECT_EQ(again->rowLabels, document->rowLabels);
+}
