@@ -103,6 +103,10 @@ std::vector<Span> FindSpans(std::string_view page, const std::string& pageName) 
         size_t close = page.find("-->", start);
         if (close == std::string_view::npos) damaged(pageName, page, start, "a control's start marker is not closed");
         std::string_view marker = page.substr(start, close - start);
+        // Markers are written on one line; one that runs over several is no marker of ours, and
+        // writing it afresh would move every line after it.
+        if (marker.find_first_of("\r\n") != std::string_view::npos)
+            damaged(pageName, page, start, "a control's start marker runs over more than one line");
         Span span;
         span.begin = start;
         line += static_cast<int>(std::count(page.begin() + static_cast<std::ptrdiff_t>(counted),

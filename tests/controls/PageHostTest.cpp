@@ -110,6 +110,7 @@ TEST_F(Page, DamagedSpansAreErrorsNamingThePageAndLine) {
          "line 2: the height \"32768\" of control \"B1\" does not fit 16 bits (at most 32767 pixels)"},
         {replaced("width=\"100\"", "width=\"99999999999\""), "the width \"99999999999\" of control \"B1\" is no size"},
         {replaced(" height=\"30\"", ""), "line 2: a control's start marker lacks its class, id, width, height or props"},
+        {replaced(" id=\"B1\"", "\nid=\"B1\""), "line 2: a control's start marker runs over more than one line"},
     };
     for (const Case& c : cases) {
         pvtest::WriteFile(page(), c.text);
