@@ -1,5 +1,7 @@
 #include "content/ImportDialogParts.h"
 
+#include "ui/NamedWidget.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -12,18 +14,6 @@
 #include <sys/stat.h>
 
 namespace pv::content {
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QRadioButton* Option(const char* name, const char* caption, QWidget* parent) {
-    auto* option = new QRadioButton(caption, parent);
-    option->setObjectName(name);
-    return option;
-}
 
 QTableWidget* PreviewTable(const char* name, QWidget* parent) {
     auto* table = new QTableWidget(parent);
@@ -39,10 +29,8 @@ QTableWidget* PreviewTable(const char* name, QWidget* parent) {
 
 ImportDialogFoot AddImportDialogFoot(QWidget* dialog, QVBoxLayout* layout) {
     ImportDialogFoot foot{};
-    foot.ckFirstRow = new QCheckBox("First Row Contains Column Labels", dialog);
-    foot.ckFirstRow->setObjectName("ckFirstRow");
-    foot.ckFirstCol = new QCheckBox("First Column Contains Row Labels", dialog);
-    foot.ckFirstCol->setObjectName("ckFirstCol");
+    foot.ckFirstRow = ui::NamedWidget<QCheckBox>("ckFirstRow", "First Row Contains Column Labels", dialog);
+    foot.ckFirstCol = ui::NamedWidget<QCheckBox>("ckFirstCol", "First Column Contains Row Labels", dialog);
 
     foot.lblPreview = new QLabel("Preview:", dialog);
     foot.lblPreview->setObjectName("lblPreview");
@@ -51,8 +39,8 @@ ImportDialogFoot AddImportDialogFoot(QWidget* dialog, QVBoxLayout* layout) {
     foot.grdPreview = PreviewTable("grdPreview", dialog);
     foot.lblPreview->setBuddy(foot.grdPreview);
 
-    foot.cmdImport = Button("cmdImport", "Import", dialog);
-    foot.cmdCancel = Button("cmdCancel", "Cancel", dialog);
+    foot.cmdImport = ui::NamedWidget<QPushButton>("cmdImport", "Import", dialog);
+    foot.cmdCancel = ui::NamedWidget<QPushButton>("cmdCancel", "Cancel", dialog);
     foot.cmdImport->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

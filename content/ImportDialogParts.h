@@ -13,8 +13,6 @@ class QWidget;
 
 namespace pv::content {
 
-QPushButton* Button(const char* name, const char* caption, QWidget* parent);
-QRadioButton* Option(const char* name, const char* caption, QWidget* parent);
 // The preview table: read only, rows in alternating colours.
 QTableWidget* PreviewTable(const char* name, QWidget* parent);
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxes.h"
 #include "ui/Guard.h"
+#include "ui/NamedWidget.h"
 #include "ui/Text.h"
 #include "ui/Twips.h"
 #include "ui/ValueWidgets.h"
@@ -48,18 +49,6 @@ QString lineOf(const MenuNode& node) {
     return QString("...").repeated(node.level) + FromCp1252(node.label);
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QRadioButton* option(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QRadioButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 frmMenuBuilder::frmMenuBuilder(QWidget* parent) : QDialog(parent) {
@@ -91,8 +80,8 @@ void frmMenuBuilder::build() {
     auto* choice = new QWidget(this);
     auto* choiceRow = new QHBoxLayout(choice);
     choiceRow->setContentsMargins(0, 0, 0, 0);
-    rbSystemMenu = option("rbSystemMenu", "System Menu", choice);
-    rbCustomMenu = option("rbCustomMenu", "Custom Menu", choice);
+    rbSystemMenu = NamedWidget<QRadioButton>("rbSystemMenu", "System Menu", choice);
+    rbCustomMenu = NamedWidget<QRadioButton>("rbCustomMenu", "Custom Menu", choice);
     choiceRow->addWidget(rbSystemMenu);
     choiceRow->addSpacing(16);
     choiceRow->addWidget(rbCustomMenu);
@@ -134,9 +123,9 @@ void frmMenuBuilder::build() {
     frmType = new QGroupBox("Type", custom);
     frmType->setObjectName("frmType");
     auto* types = new QVBoxLayout(frmType);
-    rbScript = option("rbScript", "JavaScript", frmType);
-    rbBuiltIn = option("rbBuiltIn", "Builtin Function", frmType);
-    rbSeparator = option("rbSeparator", "Separator", frmType);
+    rbScript = NamedWidget<QRadioButton>("rbScript", "JavaScript", frmType);
+    rbBuiltIn = NamedWidget<QRadioButton>("rbBuiltIn", "Builtin Function", frmType);
+    rbSeparator = NamedWidget<QRadioButton>("rbSeparator", "Separator", frmType);
     types->addWidget(rbScript);
     types->addWidget(rbBuiltIn);
     types->addWidget(rbSeparator);
@@ -144,12 +133,12 @@ void frmMenuBuilder::build() {
     grid->setRowStretch(2, 1);
 
     auto* editing = new QHBoxLayout;
-    cmdInsert = button("cmdInsert", "Insert", custom);
-    cmdDelete = button("cmdDelete", "Delete", custom);
-    cmdDenote = button("cmdDenote", "<-", custom);
-    cmdPromote = button("cmdPromote", "->", custom);
-    cmdUp = button("cmdUp", "Up", custom);
-    cmdDn = button("cmdDn", "Dn", custom);
+    cmdInsert = NamedWidget<QPushButton>("cmdInsert", "Insert", custom);
+    cmdDelete = NamedWidget<QPushButton>("cmdDelete", "Delete", custom);
+    cmdDenote = NamedWidget<QPushButton>("cmdDenote", "<-", custom);
+    cmdPromote = NamedWidget<QPushButton>("cmdPromote", "->", custom);
+    cmdUp = NamedWidget<QPushButton>("cmdUp", "Up", custom);
+    cmdDn = NamedWidget<QPushButton>("cmdDn", "Dn", custom);
     const auto editButtons = {cmdInsert, cmdDelete, cmdDenote, cmdPromote, cmdUp, cmdDn};
     int widest = 0;
     for (QPushButton* b : editButtons)
@@ -173,8 +162,8 @@ void frmMenuBuilder::build() {
     buttons = new QWidget(this);
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    cmdOK = button("cmdOK", "Ok", buttons);
-    cmdCancel = button("cmdCancel", "Cancel", buttons);
+    cmdOK = NamedWidget<QPushButton>("cmdOK", "Ok", buttons);
+    cmdCancel = NamedWidget<QPushButton>("cmdCancel", "Cancel", buttons);
     cmdOK->setDefault(true);
     buttonRow->addStretch(1);
     buttonRow->addWidget(cmdOK);

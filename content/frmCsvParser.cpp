@@ -5,6 +5,7 @@
 #include "engine/DtcError.h"
 #include "platform/Dialogs.h"
 #include "ui/Guard.h"
+#include "ui/NamedWidget.h"
 #include "ui/Text.h"
 #include "ui/ValueWidgets.h"
 
@@ -63,7 +64,7 @@ void frmCsvParser::build() {
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName("txtFileName");
     lblFileName->setBuddy(txtFileName);
-    cmdBrowse = Button("cmdBrowse", "Browse ...", this);
+    cmdBrowse = ui::NamedWidget<QPushButton>("cmdBrowse", "Browse ...", this);
     auto* lblCharset = new QLabel("Character &set:", this);
     cmbCharset = new QComboBox(this);
     cmbCharset->setObjectName("cmbCharset");
@@ -80,11 +81,11 @@ void frmCsvParser::build() {
 
     auto* separators = new QGroupBox("Field Separator", this);
     separators->setObjectName("frmSeparator");
-    rbComma = Option("rbComma", "Comma", separators);
-    rbTab = Option("rbTab", "Tab", separators);
-    rbSemicolon = Option("rbSemicolon", "Semicolon", separators);
-    rbBlank = Option("rbBlank", "Blank", separators);
-    rbOther = Option("rbOther", "Other:", separators);
+    rbComma = ui::NamedWidget<QRadioButton>("rbComma", "Comma", separators);
+    rbTab = ui::NamedWidget<QRadioButton>("rbTab", "Tab", separators);
+    rbSemicolon = ui::NamedWidget<QRadioButton>("rbSemicolon", "Semicolon", separators);
+    rbBlank = ui::NamedWidget<QRadioButton>("rbBlank", "Blank", separators);
+    rbOther = ui::NamedWidget<QRadioButton>("rbOther", "Other:", separators);
     txtOther = new QLineEdit(",", separators);
     txtOther->setObjectName("txtOther");
     txtOther->setMaxLength(1);
@@ -104,9 +105,9 @@ void frmCsvParser::build() {
 
     auto* qualifiers = new QGroupBox("Text Qualifier", this);
     qualifiers->setObjectName("frmQualifier");
-    rbNone = Option("rbNone", "None", qualifiers);
-    rbSingleQuote = Option("rbSingleQuote", "Single Quote", qualifiers);
-    rbDoubleQuote = Option("rbDoubleQuote", "Double Quote", qualifiers);
+    rbNone = ui::NamedWidget<QRadioButton>("rbNone", "None", qualifiers);
+    rbSingleQuote = ui::NamedWidget<QRadioButton>("rbSingleQuote", "Single Quote", qualifiers);
+    rbDoubleQuote = ui::NamedWidget<QRadioButton>("rbDoubleQuote", "Double Quote", qualifiers);
     auto* qualifierColumn = new QVBoxLayout(qualifiers);
     qualifierColumn->addWidget(rbNone);
     qualifierColumn->addWidget(rbSingleQuote);

@@ -7,6 +7,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Workbook.h"
 #include "ui/Guard.h"
+#include "ui/NamedWidget.h"
 #include "ui/Text.h"
 #include "ui/ValueWidgets.h"
 
@@ -69,7 +70,7 @@ void frmXlsParser::build() {
     txtFileName = new QLineEdit(this);
     txtFileName->setObjectName("txtFileName");
     lblFileName->setBuddy(txtFileName);
-    cmdBrowse = Button("cmdBrowse", "Browse ...", this);
+    cmdBrowse = ui::NamedWidget<QPushButton>("cmdBrowse", "Browse ...", this);
     auto* lblSheets = new QLabel("&Sheet:", this);
     cmbSheets = new QComboBox(this);
     cmbSheets->setObjectName("cmbSheets");

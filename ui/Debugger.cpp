@@ -3,6 +3,7 @@
 #include "engine/IniSection.h"
 #include "engine/TextUtil.h"
 #include "ui/Guard.h"
+#include "ui/NamedWidget.h"
 #include "ui/ValueWidgets.h"
 
 #include <QGridLayout>
@@ -23,12 +24,6 @@ namespace pv::ui {
 namespace {
 
 const char* const Form = "Debugger";
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QPlainTextEdit* readOnlyBox(const char* name, QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
@@ -66,14 +61,14 @@ Debugger::Debugger(QWidget* parent) : QDialog(parent) {
     txtCommand = new QLineEdit(this);
     txtCommand->setObjectName("txtCommand");
     lblCommand->setBuddy(txtCommand);
-    cmbShow = button("cmbShow", "Show", this);
+    cmbShow = NamedWidget<QPushButton>("cmbShow", "Show", this);
     cmbShow->setAutoDefault(false);
     auto* lblMessage = new QLabel("Result:", this);
     txtMessage = readOnlyBox("txtMessage", this);
     lblMessage->setBuddy(txtMessage);
 
-    cmbNext = button("cmbNext", "Step", this);
-    cmdClose = button("cmdClose", "Close", this);
+    cmbNext = NamedWidget<QPushButton>("cmbNext", "Step", this);
+    cmdClose = NamedWidget<QPushButton>("cmdClose", "Close", this);
     cmbNext->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
