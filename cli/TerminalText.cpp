@@ -1,5 +1,6 @@
 #include "cli/TerminalText.h"
 
+#include "content/TextEncoding.h"
 #include "platform/chart/Cp1252.h"
 
 #include <cstring>
@@ -7,23 +8,6 @@
 #include <locale.h>
 
 namespace pv::cli {
-
-namespace {
-
-bool validUtf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = s[i];
-        size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
-} // namespace
 
 bool TerminalIsUtf8() {
     static const bool utf8 = [] {
@@ -45,7 +29,7 @@ std::string FromTerminal(std::string_view text) {
 }
 
 std::string FromTerminalInput(std::string_view text) {
-    return TerminalIsUtf8() && validUtf8(text) ? FromTerminal(text) : std::string(text);
+    return TerminalIsUtf8() && content::IsValidUtf8(text) ? FromTerminal(text) : std::string(text);
 }
 
 std::string ToTerminal(std::string_view text) {

@@ -39,6 +39,16 @@ long decodeSequence(const unsigned char* s, int length) {
 
 } // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0; i < bytes.size();) {
+        int length = sequenceLength(s[i]);
+        if (length == 0 || i + size_t(length) > bytes.size() || decodeSequence(s + i, length) < 0) return false;
+        i += size_t(length);
+    }
+    return true;
+}
+
 bool IsWindows1252(const std::string& encoding) {
     std::string name = AsciiLower(encoding);
     return name == "windows-1252" || name == "cp1252" || name == "windows1252";

@@ -18,6 +18,9 @@ inline constexpr const char* AutomaticEncoding = "auto";
 inline constexpr const char* Utf8Encoding = "utf-8";
 inline constexpr const char* Windows1252Encoding = "windows-1252";
 
+// Whether the bytes are UTF-8 throughout (no overlong form, surrogate or cut sequence).
+bool IsValidUtf8(std::string_view bytes);
+
 // Whether the name means the code page itself: its bytes are taken as they stand.
 bool IsWindows1252(const std::string& encoding);
 

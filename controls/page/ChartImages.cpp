@@ -15,10 +15,6 @@ namespace {
 
 const char* const ImageInfix = ".chart.";
 
-std::string html(std::string_view text) {
-    return chart::WithReferences(EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}}));
-}
-
 // A file name as a relative URL: every byte but the unreserved ones percent-encoded.
 std::string urlOf(const std::string& fileName) {
     static const char* hex = "0123456789ABCDEF";
@@ -46,13 +42,13 @@ const char* const HiddenStyle =
 std::string dataTable(const chart::ChartDescription& description) {
     if (description.rows.empty()) return {};
     std::string table = "<table class=\"pv-table\" style=\"" + std::string(HiddenStyle) + "\"><caption>" +
-                        html(description.name) + "</caption>\r\n<thead><tr>";
-    for (const std::string& head : description.head) table += "<th scope=\"col\">" + html(head) + "</th>";
+                        chart::HtmlEscaped(description.name) + "</caption>\r\n<thead><tr>";
+    for (const std::string& head : description.head) table += "<th scope=\"col\">" + chart::HtmlEscaped(head) + "</th>";
     table += "</tr></thead>\r\n<tbody>\r\n";
     for (const auto& row : description.rows) {
         table += "<tr>";
         for (size_t i = 0; i < row.size(); ++i)
-            table += i ? "<td>" + html(row[i]) + "</td>" : "<th scope=\"row\">" + html(row[i]) + "</th>";
+            table += i ? "<td>" + chart::HtmlEscaped(row[i]) + "</td>" : "<th scope=\"row\">" + chart::HtmlEscaped(row[i]) + "</th>";
         table += "</tr>\r\n";
     }
     return table + "</tbody></table>\r\n";
@@ -66,9 +62,9 @@ std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::st
     std::string href = linked ? chart.GetProperty("OnClickSource") : "";
     std::string target = linked ? chart.GetProperty("OnClickTarget") : "";
     chart::ChartDescription description = chart.Describe();
-    std::string tag = chart.GetImageTag(id, html(imageUrl), href, target);
+    std::string tag = chart.GetImageTag(id, chart::HtmlEscaped(imageUrl), href, target);
     // The tag ends with ">" and a line break; the ALT text goes before them.
-    tag.insert(tag.size() - 3, " alt=\"" + html(description.name) + "\"");
+    tag.insert(tag.size() - 3, " alt=\"" + chart::HtmlEscaped(description.name) + "\"");
     return tag + dataTable(description);
 }
 

@@ -19,12 +19,6 @@ namespace {
     throw DtcError(ErrIndexOutOfRange, "Subscript out of range: " + what + " " + std::to_string(index), "ChartApplet");
 }
 
-std::string htmlAttribute(std::string_view text) {
-    // Characters the code page lacks go out as the references they came in as.
-    return WithReferences(
-        EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\r', "&#13;"}, {'\n', "&#10;"}}));
-}
-
 const char* shapeName(HitArea::Shape shape) {
     switch (shape) {
     case HitArea::Circle: return "CIRCLE";
@@ -124,9 +118,9 @@ std::string ChartApplet::GetImageMap(const std::string& href, const std::string&
         std::string link = href + joiner + "row=" + std::to_string(hit.row) + "&col=" + std::to_string(hit.col);
         std::string label = hit.rowLabel + ", " + hit.colLabel + ": " + hit.value;
         out += std::string("<AREA SHAPE=\"") + shapeName(hit.shape) + "\" COORDS=\"" + coords + "\" HREF=\"" +
-               htmlAttribute(link) + "\"";
-        if (!target.empty()) out += " TARGET=\"" + htmlAttribute(target) + "\"";
-        out += " ALT=\"" + htmlAttribute(label) + "\" TITLE=\"" + htmlAttribute(label) + "\">\r\n";
+               HtmlEscaped(link) + "\"";
+        if (!target.empty()) out += " TARGET=\"" + HtmlEscaped(target) + "\"";
+        out += " ALT=\"" + HtmlEscaped(label) + "\" TITLE=\"" + HtmlEscaped(label) + "\">\r\n";
     }
     return out;
 }

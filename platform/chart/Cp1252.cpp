@@ -1,5 +1,7 @@
 #include "platform/chart/Cp1252.h"
 
+#include "engine/TextUtil.h"
+
 namespace pv::chart {
 
 void AppendUtf8(std::string& out, unsigned code) {
@@ -115,6 +117,11 @@ std::string WithReferences(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+    return WithReferences(
+        EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\r', "&#13;"}, {'\n', "&#10;"}}));
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {

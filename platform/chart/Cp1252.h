@@ -32,6 +32,9 @@ std::optional<CarriedCharacter> CarriedAt(std::string_view text, size_t at);
 std::optional<CarriedCharacter> ReferenceAt(std::string_view text, size_t at);
 // The text with its carried characters written as numeric character references.
 std::string WithReferences(std::string_view text);
+// The text for an HTML attribute value or element: & < > " escaped, line breaks and carried
+// characters as references.
+std::string HtmlEscaped(std::string_view text);
 // Characters the code page lacks become "?" (or, `carried`, are carried as above); bytes that are
 // not UTF-8 are kept as they are.
 std::string Utf8ToCp1252(std::string_view text, bool carried = false);
