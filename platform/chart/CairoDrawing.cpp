@@ -4,6 +4,7 @@
 #include "engine/DtcError.h"
 #include "platform/chart/ChartDrawing.h"
 #include "platform/chart/ChartRenderer.h"
+#include "platform/chart/DrawingHeap.h"
 #include "platform/chart/PngEncoder.h"
 
 #include <cairo-svg.h>
@@ -111,6 +112,7 @@ public:
 } // namespace pv::chart
 
 extern "C" pv::chart::ChartDrawing* PlotvaneCreateChartDrawing() {
+    pv::chart::PrepareHeapForDrawing();
     static pv::chart::CairoDrawing drawing;
     return &drawing;
 }
