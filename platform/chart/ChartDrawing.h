@@ -1,8 +1,7 @@
 #pragma once
 // The chart engine's drawing component: it draws charts and encodes the pictures. It lives in a
 // library of its own ("libPlotvane3D.so" beside this one), loaded at the first drawing, so that
-// programs that never draw a chart do not load the drawing libraries at all; the statically
-// linked command has it linked in instead.
+// programs that never draw a chart do not load the drawing libraries at all.
 
 #include "platform/chart/ChartImage.h"
 #include "platform/chart/ChartModel.h"
@@ -23,8 +22,7 @@ public:
     virtual std::string encode(const ChartImage& image, const std::string& format) = 0;
 };
 
-// The drawing component, loaded on first use where it is not linked in; a DtcError when its
-// library cannot be loaded.
+// The drawing component, loaded on first use; a DtcError when its library cannot be loaded.
 ChartDrawing& Drawing();
 
 } // namespace pv::chart
