@@ -60,10 +60,12 @@ std::string folderOf(const std::string& file) {
 }
 
 std::string findModuleFolder() {
-    Dl_info info{};
-    link_map* map = nullptr;
-    if (::dladdr1(reinterpret_cast<void*>(&ModuleFolder), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0)
-        return {};
+    // The loaded object holding this code (a look-up among the loaded objects' address ranges;
+    // dladdr would also search the symbol table for the nearest symbol, thousands of them in the
+    // command, at a fifth of a short template run's time).
+    dl_find_object found{};
+    if (::_dl_find_object(reinterpret_cast<void*>(&ModuleFolder), &found) != 0) return {};
+    const link_map* map = found.dlfo_link_map;
     std::error_code ec;
     if (map && map->l_name && *map->l_name) {
         std::string file = std::filesystem::absolute(map->l_name, ec).string();
@@ -96,6 +98,12 @@ std::vector<std::string> TemplateFolders() {
 
 std::string LocateTemplate(const std::string& fileName) {
     auto search = [&fileName]() -> std::string {
+        // A full path names its file: put after a folder it would name another one (which may
+        // exist), where the system the rule was made for found no file and went on to the path.
+        if (!fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\')) {
+            std::string found = ResolvePathNoCase(NativePath(fileName));
+            return !found.empty() && MiscModule::FileExists(found) ? found : std::string();
+        }
         for (const std::string& folder : TemplateFolders()) {
             std::string found = ResolvePathNoCase(NativePath(folder + fileName));
             if (!found.empty() && MiscModule::FileExists(found)) return found;

@@ -85,6 +85,10 @@ TEST_F(TemplateFiles, LocateTriesInstallationThenLibraryThenCurrentFolder) {
     WriteFile(dtc("HERE.DAT"), "y");
     EXPECT_EQ(LocateTemplate("HERE.DAT"), dtc("HERE.DAT"));
     EXPECT_EQ(LocateTemplate(elsewhere.file("HERE.DAT")), elsewhere.file("HERE.DAT"));
+    // A full path names its own file, not one of that path below the installation's folder.
+    WriteFile(dtc(elsewhere.file("HERE.DAT")), "below");
+    EXPECT_EQ(LocateTemplate(elsewhere.file("HERE.DAT")), elsewhere.file("HERE.DAT"));
+    EXPECT_EQ(LocateTemplate(elsewhere.file("GONE.DAT")), "");
 
     SaveSettingValue("Default", "PATH", "");  // no installation folder: "DTC" below the current folder
     WriteFile(elsewhere.file("DTC/ONLY.DAT"), "z");
