@@ -7,6 +7,7 @@
 #include "platform/SettingsStore.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -28,7 +29,17 @@ CLI::App* CommandSet::add(CLI::App* parent, const std::string& name, const std::
     return sub;
 }
 
-void AddVersionFlag(CLI::App* app) { app->set_version_flag("--version", "plotvane " PV_VERSION); }
+// Printed straight from the option's callback: the command-line library's own version flag ends the
+// parse with an exception, whose unwinding costs this shortest of runs a tenth of its work.
+void AddVersionFlag(CLI::App* app) {
+    app->add_flag_callback(
+        "--version",
+        [] {
+            std::fputs("plotvane " PV_VERSION "\n", stdout);
+            std::exit(ExitOk);
+        },
+        "Display program version information and exit");
+}
 
 void WriteOut(const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
