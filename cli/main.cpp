@@ -5,6 +5,7 @@
 #include "engine/IniModule.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
+#include "platform/chart/DrawingHeap.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,7 @@ const char* GroupToSetUp(int argc, char** argv) {
 int main(int argc, char** argv) {
     using namespace pv::cli;
     pv::setMessageBoxes(std::make_shared<pv::ConsoleMessageBoxes>());
+    pv::chart::PrepareHeapAtFirstDrawing();  // a run ends soon after its charts
 
     CLI::App app{"Plotvane DTC: charts, chart buttons and text snippets for web pages.", "plotvane"};
     app.require_subcommand(1);

@@ -4,7 +4,6 @@
 #include "engine/DtcError.h"
 #include "platform/chart/ChartDrawing.h"
 #include "platform/chart/ChartRenderer.h"
-#include "platform/chart/DrawingHeap.h"
 #include "platform/chart/PngEncoder.h"
 
 #include <cairo-svg.h>
@@ -112,7 +111,6 @@ public:
 } // namespace pv::chart
 
 extern "C" pv::chart::ChartDrawing* PlotvaneCreateChartDrawing() {
-    pv::chart::PrepareHeapForDrawing();
     static pv::chart::CairoDrawing drawing;
     return &drawing;
 }

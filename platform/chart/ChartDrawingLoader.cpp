@@ -1,12 +1,16 @@
 #include "platform/chart/ChartDrawing.h"
+#include "platform/chart/DrawingHeap.h"
 
 #include "platform/LoadedLibrary.h"
 
 namespace pv::chart {
 
 ChartDrawing& Drawing() {
-    static ChartDrawing* drawing = reinterpret_cast<ChartDrawing* (*)()>(LoadEntryBesideModule(
-        "libPlotvane3D.so", "PlotvaneCreateChartDrawing", "chart drawing library", "Plotvane3D.ChartApplet"))();
+    static ChartDrawing* drawing = [] {
+        if (HeapWantedForDrawing()) PrepareHeapForDrawing();
+        return reinterpret_cast<ChartDrawing* (*)()>(LoadEntryBesideModule(
+            "libPlotvane3D.so", "PlotvaneCreateChartDrawing", "chart drawing library", "Plotvane3D.ChartApplet"))();
+    }();
     return *drawing;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -11,6 +12,8 @@
 namespace pv::chart {
 
 namespace {
+
+std::atomic<bool> heapWanted{false};
 
 constexpr uintptr_t HugePage = uintptr_t(2) << 20;
 // The C library's heap blocks: a header of two words before the memory handed out; a request of
@@ -53,5 +56,9 @@ void PrepareHeapForDrawing() {
     static std::once_flag once;
     std::call_once(once, prepare);
 }
+
+void PrepareHeapAtFirstDrawing() { heapWanted = true; }
+
+bool HeapWantedForDrawing() { return heapWanted; }
 
 } // namespace pv::chart

@@ -1,5 +1,7 @@
 #pragma once
-// The process heap made ready for drawing, once per process, before the first chart.
+// The process heap made ready for drawing, once per process, before the first chart: for programs
+// that draw a few charts and end (the command). A long-running program keeps the C library's
+// defaults, which give freed memory back.
 
 namespace pv::chart {
 
@@ -9,5 +11,9 @@ namespace pv::chart {
 // heap grows in large steps and stays grown, and its fresh part is offered huge pages of 2 MiB
 // (one fault each, where the system has them). Only advice: without huge pages all works alike.
 void PrepareHeapForDrawing();
+
+// Asks for PrepareHeapForDrawing when the drawing component is first loaded (Drawing()).
+void PrepareHeapAtFirstDrawing();
+bool HeapWantedForDrawing();
 
 } // namespace pv::chart
