@@ -128,7 +128,11 @@ LargeText::LargeText(size_t capacity) {
     mapping_ = static_cast<char*>(mapping);
     auto address = reinterpret_cast<uintptr_t>(mapping_);
     data_ = mapping_ + ((HugePage - address % HugePage) % HugePage);
-    ::madvise(data_, capacity_, MADV_HUGEPAGE);  // only advice: without huge pages it works as well
+    // Huge pages for the whole 2 MiB stretches asked for, and for the last part stretch when it is
+    // large enough to be worth one: a text of 2.4 MiB then takes 2.4 MiB, not 4.
+    size_t advised = capacity / HugePage * HugePage;
+    if (capacity - advised >= HugePagesFrom) advised += HugePage;
+    if (advised) ::madvise(data_, advised, MADV_HUGEPAGE);  // only advice: without huge pages it works as well
 }
 
 LargeText::~LargeText() { release(); }

@@ -52,8 +52,9 @@ int HexDigitValue(char c);
 
 // Bytes of a large text (a template file, a run's output) in memory of their own. Fresh memory
 // costs a page fault for every 4 KiB first written, and for texts of megabytes those faults cost
-// more than the work done on the text; so from 1 MiB up the memory is taken in whole huge pages
-// of 2 MiB, where the system offers them (one fault each). Smaller texts take ordinary memory.
+// more than the work done on the text; so from 1 MiB up the memory is taken in huge pages of 2 MiB
+// where the system offers them (one fault each): every whole 2 MiB stretch, and a last part of
+// one from 1 MiB up. Smaller texts and smaller last parts take ordinary memory.
 class LargeText {
 public:
     LargeText() = default;
