@@ -100,11 +100,8 @@ std::string LocateTemplate(const std::string& fileName) {
     auto search = [&fileName]() -> std::string {
         // A full path names its file: put after a folder it would name another one (which may
         // exist), where the system the rule was made for found no file and went on to the path.
-        if (!fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\')) {
-            std::string found = ResolvePathNoCase(NativePath(fileName));
-            return !found.empty() && MiscModule::FileExists(found) ? found : std::string();
-        }
-        for (const std::string& folder : TemplateFolders()) {
+        bool fullPath = !fileName.empty() && (fileName[0] == '/' || fileName[0] == '\\');
+        for (const std::string& folder : fullPath ? std::vector<std::string>{std::string()} : TemplateFolders()) {
             std::string found = ResolvePathNoCase(NativePath(folder + fileName));
             if (!found.empty() && MiscModule::FileExists(found)) return found;
         }

@@ -7,7 +7,7 @@ namespace pv::chart {
 
 ChartDrawing& Drawing() {
     static ChartDrawing* drawing = [] {
-        if (HeapWantedForDrawing()) PrepareHeapForDrawing();
+        PrepareHeapIfAsked();
         return reinterpret_cast<ChartDrawing* (*)()>(LoadEntryBesideModule(
             "libPlotvane3D.so", "PlotvaneCreateChartDrawing", "chart drawing library", "Plotvane3D.ChartApplet"))();
     }();

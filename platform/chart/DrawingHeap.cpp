@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -13,7 +12,7 @@ namespace pv::chart {
 
 namespace {
 
-std::atomic<bool> heapWanted{false};
+bool asked = false;  // set at the program's start, before any drawing
 
 constexpr uintptr_t HugePage = uintptr_t(2) << 20;
 // The C library's heap blocks: a header of two words before the memory handed out; a request of
@@ -52,13 +51,11 @@ void prepare() {
 
 } // namespace
 
-void PrepareHeapForDrawing() {
+void PrepareHeapAtFirstDrawing() { asked = true; }
+
+void PrepareHeapIfAsked() {
     static std::once_flag once;
-    std::call_once(once, prepare);
+    if (asked) std::call_once(once, prepare);
 }
-
-void PrepareHeapAtFirstDrawing() { heapWanted = true; }
-
-bool HeapWantedForDrawing() { return heapWanted; }
 
 } // namespace pv::chart
