@@ -2,6 +2,7 @@
 
 #include "engine/DtcError.h"
 #include "engine/IniModule.h"
+#include "engine/OutputSpill.h"
 #include "engine/SectionRun.h"
 #include "engine/TemplateLimits.h"
 #include "platform/MessageBoxes.h"
@@ -22,6 +23,8 @@ void reportTemplateError(const std::string& context, const std::string& descript
 
 IniSection::IniSection() : source_(SharedText::Own({})), variables_(NewDictionary()) {}
 
+IniSection::~IniSection() = default;
+
 void IniSection::Read(const std::string& fileName, const std::string& sectionName) {
     Discard();
     fileName_ = fileName;
@@ -30,16 +33,23 @@ void IniSection::Read(const std::string& fileName, const std::string& sectionNam
 
 void IniSection::Discard() {
     source_ = SharedText::Own({});
+    clearOutput();
+}
+
+void IniSection::clearOutput() {
+    spill_.reset();
     output_.clear();
     contents_.clear();
 }
 
 const std::string& IniSection::GetContents() {
     if (!generated()) process();
-    if (!output_.empty()) {
-        size_t size = 0;
+    if (spill_ || !output_.empty()) {
+        size_t size = spill_ ? spill_->size() : 0;
         for (const LargeText& block : output_) size += block.size();
         contents_.reserve(size);
+        if (spill_) spill_->writeTo([this](std::string_view piece) { contents_.append(piece); });
+        spill_.reset();
         for (LargeText& block : output_) {
             contents_.append(block.view());
             block = LargeText();  // given back at once: the joined copy needs as much again
@@ -50,8 +60,9 @@ const std::string& IniSection::GetContents() {
 }
 
 void IniSection::WriteContents(const std::function<void(std::string_view piece)>& write) {
-    if (!generated()) process();
+    if (!generated()) process(true);
     if (!contents_.empty()) write(contents_);
+    if (spill_) spill_->writeTo(write);
     for (const LargeText& block : output_) write(block.view());
 }
 
@@ -76,11 +87,13 @@ bool IniSection::isAbsent(const std::string& reference) { return absent(referenc
 
 void IniSection::Define(const std::string& name, const std::string& value) { variables_->atPut(name, value, false); }
 
-void IniSection::process() {
+void IniSection::process(bool spill) {
     ProcessingScope scope(source_.text.size());
     SectionRun run(*this, source_);
+    if (spill && scope.outermost()) run.allowSpill();
     try {
         output_ = run.execute();
+        spill_ = run.takeSpill();
         return;
     } catch (const DtcError& e) {
         if (IsTemplateLimit(e) && !scope.outermost()) throw;
@@ -90,8 +103,7 @@ void IniSection::process() {
     } catch (const std::exception& e) {
         reportTemplateError(run.context(), e.what());
     }
-    output_.clear();
-    contents_.clear();
+    clearOutput();
 }
 
 DictionaryRef IniModule::LoadSectionVariables(const std::string& fileName, const std::string& sectionName,

@@ -16,11 +16,13 @@
 namespace pv {
 
 class ExpansionScope;
+class OutputSpill;
 class SectionRun;
 
 class IniSection {
 public:
     IniSection();
+    ~IniSection();
     // Each section owns its variables; a copy would share them.
     IniSection(const IniSection&) = delete;
     IniSection& operator=(const IniSection&) = delete;
@@ -46,9 +48,11 @@ public:
 private:
     friend class SectionRun;
 
-    void process();
+    // `spill`: the text may go to a temporary file while it is generated (it is written on).
+    void process(bool spill = false);
+    void clearOutput();
     // Whether the text has been generated; an empty output counts as not yet generated.
-    bool generated() const { return !output_.empty() || !contents_.empty(); }
+    bool generated() const { return spill_ || !output_.empty() || !contents_.empty(); }
 
     // Substitution (IniSectionExpand.cpp).
     std::string expand(std::string_view text);
@@ -60,7 +64,8 @@ private:
     bool absent(std::string_view reference);
 
     SharedText source_;  // shared with the run's buffer, never copied
-    std::vector<LargeText> output_;  // the generated text as the run left it
+    std::unique_ptr<OutputSpill> spill_;  // the generated text's beginning, when it went to a file
+    std::vector<LargeText> output_;       // the generated text (after the spill) as the run left it
     std::string contents_;           // the same joined, once GetContents asks for it
     DictionaryRef variables_;
     std::string fileName_ = "APPLET.DAT";

@@ -115,7 +115,7 @@ void SectionRun::appendOutput(std::string_view text) {
         while (!part.empty()) {
             if (output_.empty()) {
                 output_.emplace_back(FirstBlock);
-            } else if (output_.back().room() == 0) {
+            } else if (output_.back().room() == 0 && !(output_.back().capacity() >= SecondBlock && spillBlocks())) {
                 size_t last = output_.back().capacity();
                 output_.emplace_back(last < SecondBlock ? SecondBlock : std::clamp(2 * last, HugeBlock, LargestBlock));
             }
@@ -125,6 +125,27 @@ void SectionRun::appendOutput(std::string_view text) {
             part.remove_prefix(taken);
         }
     }
+}
+
+// Moves the full blocks to the spill and empties the last one for reuse. False when spilling is
+// not allowed or the file cannot be made or take them: the blocks not moved stay, and so does
+// whatever follows, in memory.
+bool SectionRun::spillBlocks() {
+    if (!spillable_) return false;
+    if (!spill_ && !(spill_ = OutputSpill::Create())) {
+        spillable_ = false;
+        return false;
+    }
+    size_t moved = 0;
+    while (moved < output_.size() && spill_->append(output_[moved].view())) ++moved;
+    if (moved < output_.size()) {
+        output_.erase(output_.begin(), output_.begin() + long(moved));
+        spillable_ = false;
+        return false;
+    }
+    output_.erase(output_.begin(), output_.end() - 1);
+    output_.back().setSize(0);
+    return true;
 }
 
 void SectionRun::handleActive(std::string_view line, std::string_view d, int depth) {

@@ -3,6 +3,7 @@
 // directives, conditional blocks, inclusions and macro lines; text lines are expanded into the
 // output.
 
+#include "engine/OutputSpill.h"
 #include "engine/TemplateBuffer.h"
 #include "engine/TextUtil.h"
 
@@ -18,8 +19,13 @@ class IniSection;
 class SectionRun {
 public:
     SectionRun(IniSection& section, SharedText source);
-    // Runs the section. The generated text comes in blocks, in order, none of them empty.
+    // Lets the run put its text's beginning in a temporary file once it grows large (the caller
+    // takes it with takeSpill), so that its memory stays small.
+    void allowSpill() { spillable_ = true; }
+    // Runs the section. The generated text comes in blocks, in order, none of them empty, after
+    // what the spill holds.
     std::vector<LargeText> execute();
+    std::unique_ptr<OutputSpill> takeSpill() { return std::move(spill_); }
     std::string context() const { return buffer_.context(); }
 
     static constexpr int MaxLevel = 128;
@@ -31,6 +37,7 @@ private:
     void openLevel();
     bool askDebugger(std::string_view line);
     void appendOutput(std::string_view text);
+    bool spillBlocks();
 
     IniSection& section_;
     TemplateBuffer buffer_;
@@ -38,6 +45,8 @@ private:
     // copy it again and again and briefly need twice its size.
     std::vector<LargeText> output_;
     size_t outputSize_ = 0;
+    bool spillable_ = false;
+    std::unique_ptr<OutputSpill> spill_;
     int level_ = 0;
     std::array<bool, MaxLevel + 1> skip_{};
     bool stepping_ = false;

@@ -90,7 +90,13 @@ TEST_F(Section, ContentsAreKeptOnlyWhenNotEmpty) {
     EXPECT_EQ(silent.Find("N"), "3");
 }
 
-TEST_F(Section, ALargeOutputComesWholeWrittenOrJoined) {
+// Written on, a large output goes to a temporary file as it grows; where none can be made (an
+// unusable temporary folder) it stays in memory. Either way the text is the same.
+class LargeOutput : public Section, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LargeOutput, ComesWholeWrittenOrJoined) {
+    pvtest::TempDir temporary;
+    pvtest::ScopedEnv tmpdir("TMPDIR", std::string(GetParam()).empty() ? temporary.path() : GetParam());
     // Megabytes of output, and one line longer than the first blocks the output grows in.
     std::string source = "#DEFINE N #(%INC $(N))\r\n$(N)\r\n", expected = "1\r\n";
     const std::string padding(40, '.');
@@ -120,12 +126,14 @@ TEST_F(Section, ALargeOutputComesWholeWrittenOrJoined) {
     EXPECT_TRUE(shown().empty());
 
     IniSection failing;  // a failed run writes nothing, however far it got
-    failing.SetContents("written first\r\n$(X\r\n");
+    failing.SetContents(source + "$(X\r\n");
     bool wrote = false;
     failing.WriteContents([&](std::string_view) { wrote = true; });
     EXPECT_FALSE(wrote);
     EXPECT_EQ(shown().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Section, LargeOutput, ::testing::Values("", "/nonexistent/folder"));
 
 TEST_F(Section, SetVariablesAndDefineTreatEmptyValuesAsTheDictionaryDoes) {
     IniSection s;
