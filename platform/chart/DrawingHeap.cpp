@@ -32,7 +32,10 @@ void prepare() {
     constexpr size_t ProbeSize = size_t(256) << 10;
     auto* probe = static_cast<char*>(std::malloc(ProbeSize));
     if (!probe) return;
-    asm volatile("" : : "r"(probe) : "memory");  // kept: the compiler may drop an unused block
+    // Kept (the compiler may drop an unused block); its address is kept as a number, where the
+    // heap's free memory will start once it is given back.
+    auto freeEnd = reinterpret_cast<uintptr_t>(probe);
+    asm volatile("" : "+r"(freeEnd) : : "memory");
     std::free(probe);
     uintptr_t after = heapEnd();
     if (before == uintptr_t(-1) || after <= before + ProbeSize) return;  // no brk heap (a sanitizer's)
@@ -41,7 +44,6 @@ void prepare() {
     // its lowest free memory first; so the free memory up to the first boundary past what the
     // heap has written (the probe's end) is taken by a block that is never used (never touched, it
     // costs no memory), and the drawing's blocks start on the boundary.
-    auto freeEnd = reinterpret_cast<uintptr_t>(probe);
     uintptr_t boundary = (freeEnd + ProbeSize + 2 * BlockHeader + HugePage - 1) & ~(HugePage - 1);
     if (boundary + HugePage > after) return;
     void* below = std::malloc(boundary - freeEnd - sizeof(size_t));
