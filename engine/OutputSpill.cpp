@@ -41,7 +41,8 @@ bool OutputSpill::append(std::string_view text) {
         ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, off_t(size_ + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (::ftruncate(fd_, off_t(size_)) != 0) {}  // a shorter file only frees space; its size is kept here
+            // The part written is dropped; should that fail too, only size_ bytes are read back.
+            [[maybe_unused]] int dropped = ::ftruncate(fd_, off_t(size_));
             return false;
         }
         done += size_t(n);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 using pv::IniSection;
@@ -131,6 +132,7 @@ TEST_P(LargeOutput, ComesWholeWrittenOrJoined) {
     failing.WriteContents([&](std::string_view) { wrote = true; });
     EXPECT_FALSE(wrote);
     EXPECT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));  // no file left behind
 }
 
 INSTANTIATE_TEST_SUITE_P(Section, LargeOutput, ::testing::Values("", "/nonexistent/folder"));
