@@ -48,8 +48,15 @@ const std::string& IniSection::GetContents() {
         size_t size = spill_ ? spill_->size() : 0;
         for (const LargeText& block : output_) size += block.size();
         contents_.reserve(size);
-        if (spill_) spill_->writeTo([this](std::string_view piece) { contents_.append(piece); });
-        spill_.reset();
+        if (spill_) {
+            try {
+                spill_->writeTo([this](std::string_view piece) { contents_.append(piece); });
+            } catch (...) {
+                contents_.clear();  // the text stays where it was, for another try
+                throw;
+            }
+            spill_.reset();
+        }
         for (LargeText& block : output_) {
             contents_.append(block.view());
             block = LargeText();  // given back at once: the joined copy needs as much again
