@@ -49,21 +49,24 @@ struct Unwinder {
     decltype(_Unwind_SetIP)* setIP;
 };
 
+// The function of that name in the library, as the declaration of that name types it.
+#define PV_ENTRY(library, name) entry<decltype(name)>(library, #name)
+
 const Unwinder& unwinder() {
     static const Unwinder functions = [] {
         void* library = libraryNamed("libgcc_s.so.1");
         return Unwinder{
-            entry<decltype(_Unwind_RaiseException)>(library, "_Unwind_RaiseException"),
-            entry<decltype(_Unwind_Resume)>(library, "_Unwind_Resume"),
-            entry<decltype(_Unwind_Resume_or_Rethrow)>(library, "_Unwind_Resume_or_Rethrow"),
-            entry<decltype(_Unwind_DeleteException)>(library, "_Unwind_DeleteException"),
-            entry<decltype(_Unwind_GetLanguageSpecificData)>(library, "_Unwind_GetLanguageSpecificData"),
-            entry<decltype(_Unwind_GetRegionStart)>(library, "_Unwind_GetRegionStart"),
-            entry<decltype(_Unwind_GetDataRelBase)>(library, "_Unwind_GetDataRelBase"),
-            entry<decltype(_Unwind_GetTextRelBase)>(library, "_Unwind_GetTextRelBase"),
-            entry<decltype(_Unwind_GetIPInfo)>(library, "_Unwind_GetIPInfo"),
-            entry<decltype(_Unwind_SetGR)>(library, "_Unwind_SetGR"),
-            entry<decltype(_Unwind_SetIP)>(library, "_Unwind_SetIP"),
+            PV_ENTRY(library, _Unwind_RaiseException),
+            PV_ENTRY(library, _Unwind_Resume),
+            PV_ENTRY(library, _Unwind_Resume_or_Rethrow),
+            PV_ENTRY(library, _Unwind_DeleteException),
+            PV_ENTRY(library, _Unwind_GetLanguageSpecificData),
+            PV_ENTRY(library, _Unwind_GetRegionStart),
+            PV_ENTRY(library, _Unwind_GetDataRelBase),
+            PV_ENTRY(library, _Unwind_GetTextRelBase),
+            PV_ENTRY(library, _Unwind_GetIPInfo),
+            PV_ENTRY(library, _Unwind_SetGR),
+            PV_ENTRY(library, _Unwind_SetIP),
         };
     }();
     return functions;
@@ -86,6 +89,8 @@ const Maths& maths() {
     }();
     return functions;
 }
+
+#undef PV_ENTRY
 
 } // namespace
 

@@ -2,10 +2,10 @@
 
 #include "engine/DtcError.h"
 #include "platform/FileIo.h"
+#include "platform/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,25 +44,9 @@ TextFileSource::TextFileSource(const std::string& path, size_t maxSize) : path_(
 
 TextFileSource::~TextFileSource() { ::close(fd_); }
 
-namespace {
-
-// An unnamed file in the temporary folder, gone when closed.
-int anonymousTemporary(const std::string& forPath) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string folder = dir && *dir ? dir : "/tmp";
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    std::string name = folder + "/plotvane-import-XXXXXX";
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) ThrowFileError(errno, "create a temporary copy of", forPath, Source);
-    ::unlink(name.c_str());
-    return fd;
-}
-
-} // namespace
-
 void TextFileSource::spillToTemporary(size_t maxSize) {
-    int copy = anonymousTemporary(path_);
+    int copy = OpenUnnamedTemporary("plotvane-import");
+    if (copy < 0) ThrowFileError(errno, "create a temporary copy of", path_, Source);
     try {
         std::string block(size_t(1) << 16, '\0');
         size_t used = 0;
@@ -73,12 +57,8 @@ void TextFileSource::spillToTemporary(size_t maxSize) {
             if (n == 0) break;
             used += size_t(n);
             if (used > maxSize) ThrowFileError(EFBIG, "read", path_, Source);
-            for (ssize_t done = 0; done < n;) {
-                ssize_t w = ::write(copy, block.data() + done, size_t(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w < 0) ThrowFileError(errno, "write a temporary copy of", path_, Source);
-                done += w;
-            }
+            if (!WriteAll(copy, {block.data(), size_t(n)}))
+                ThrowFileError(errno, "write a temporary copy of", path_, Source);
         }
         ::close(fd_);
         fd_ = copy;

@@ -17,9 +17,7 @@
 
 namespace pv {
 
-namespace {
-
-bool writeAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -31,8 +29,6 @@ bool writeAll(int fd, const std::string& bytes) {
     }
     return true;
 }
-
-} // namespace
 
 void ThrowFileError(int errorNumber, const std::string& what, const std::string& path,
                     const std::string& source) {
@@ -221,7 +217,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, cons
         }
     }
     if (::fchmod(fd, mode) != 0) fail("set permissions for");
-    if (!writeAll(fd, bytes)) fail("write");
+    if (!WriteAll(fd, bytes)) fail("write");
     if (durability == Durability::Flushed && ::fsync(fd) != 0) fail("write");
     // Closing lets go of the temporary file's lock; its time stamp, just set, keeps it from
     // being taken for one left behind until the rename.

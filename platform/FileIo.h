@@ -2,6 +2,7 @@
 // Whole-file reading and all-or-nothing writing.
 
 #include <string>
+#include <string_view>
 
 namespace pv {
 
@@ -39,6 +40,9 @@ enum class Durability { Flushed, Unflushed };
 enum class Replacing { AnyFile, Document };
 void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source,
                          Durability durability = Durability::Flushed, Replacing replacing = Replacing::AnyFile);
+
+// Writes all the bytes, going on after interruptions; false (errno set) when the file takes no more.
+bool WriteAll(int fd, std::string_view bytes);
 
 // A DtcError for a failed file operation, numbered after the platform's file errors.
 [[noreturn]] void ThrowFileError(int errorNumber, const std::string& what, const std::string& path,

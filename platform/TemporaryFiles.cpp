@@ -1,6 +1,7 @@
 #include "platform/TemporaryFiles.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -100,6 +101,21 @@ void RemoveStaleTemporaries(const std::string& target) {
     std::erase_if(found->second,
                   [&](const std::string& name) { return removeIfLeft(parts.folder + "/" + name); });
     if (found->second.empty()) it->second.byTarget.erase(found);
+}
+
+std::string TemporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
+}
+
+int OpenUnnamedTemporary(std::string_view stem) {
+    std::string folder = TemporaryFolder();
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string name = folder + "/" + std::string(stem) + "-XXXXXX";
+    fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
 }
 
 } // namespace pv

@@ -3,6 +3,7 @@
 // ".NAME.tmp-XXXXXX", locked by the writer (flock) from creation until it is renamed over the
 // target. A write killed before its rename leaves one behind; the next write of the same file
 // removes those left for a minute that nobody holds locked.
+// Also the unnamed files that hold text too large to keep in memory for a while.
 
 #include <chrono>
 #include <string>
@@ -19,6 +20,14 @@ std::string TemporaryFilePattern(const std::string& target);
 // Whether a folder entry's name is that of a temporary file for a target named `targetName`
 // (the target's file name, without its folder).
 bool IsTemporaryFileOf(std::string_view entry, std::string_view targetName);
+
+// The temporary folder: TMPDIR, or /tmp when that is unset or empty.
+std::string TemporaryFolder();
+
+// An unnamed file in the temporary folder, gone when closed, open for reading and for writing at
+// its end; -1 (errno set) when none can be made. Where the file system has no unnamed files, a
+// file named `stem`-XXXXXX is made and removed at once.
+int OpenUnnamedTemporary(std::string_view stem);
 
 // Removes the left-behind temporary files of `target`. Never fails: a file that cannot be
 // removed stays for a later write. A folder is listed at most once a minute per process, so that
