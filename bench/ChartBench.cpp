@@ -2,8 +2,8 @@
 // process, for tables of 2 x 2, 20 x 5 and 200 x 10 values (the same data as the gnuplot
 // comparison in chart_vs_gnuplot.sh).
 
-#include "platform/chart/ChartApplet.h"
-#include "platform/chart/ImageWriter.h"
+#include "chart/ChartApplet.h"
+#include "chart/ImageWriter.h"
 
 #include "BenchData.h"
 

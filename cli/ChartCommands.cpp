@@ -1,10 +1,10 @@
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/TextUtil.h"
+#include "chart/ChartApplet.h"
+#include "chart/ImageWriter.h"
 #include "cli/Commands.h"
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
 #include "platform/Component.h"
-#include "platform/FileIo.h"
-#include "platform/chart/ChartApplet.h"
-#include "platform/chart/ImageWriter.h"
 
 #include <filesystem>
 

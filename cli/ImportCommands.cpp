@@ -1,8 +1,8 @@
+#include "base/DtcError.h"
+#include "base/FileIo.h"
 #include "cli/Commands.h"
 #include "content/SheetImport.h"
 #include "content/TextImport.h"
-#include "engine/DtcError.h"
-#include "platform/FileIo.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
+#include "base/DtcError.h"
+#include "base/FileIo.h"
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
-#include "engine/DtcError.h"
-#include "platform/FileIo.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
+#include "engine/DebuggerWindowLoader.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
-#include "platform/DebuggerWindowLoader.h"
 #include "platform/MessageBoxes.h"
 
 #include <cstdio>

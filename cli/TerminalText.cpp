@@ -1,7 +1,7 @@
 #include "cli/TerminalText.h"
 
+#include "base/Cp1252.h"
 #include "content/TextEncoding.h"
-#include "platform/chart/Cp1252.h"
 
 #include <cstring>
 #include <langinfo.h>

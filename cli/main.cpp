@@ -1,11 +1,11 @@
 // plotvane: keeps design-time controls inside HTML pages and runs the template engine.
 
+#include "base/DtcError.h"
+#include "chart/DrawingHeap.h"
 #include "cli/Commands.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
-#include "platform/chart/DrawingHeap.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "content/ImportPreview.h"
 
+#include "base/Cp1252.h"
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "chart/ContentDocument.h"
 #include "content/TextEncoding.h"
-#include "engine/DtcError.h"
-#include "platform/FileIo.h"
-#include "platform/chart/ContentDocument.h"
-#include "platform/chart/Cp1252.h"
 #include "ui/Text.h"
 
 #include <QHeaderView>

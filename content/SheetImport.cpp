@@ -1,10 +1,10 @@
 #include "content/SheetImport.h"
 
-#include "engine/DtcError.h"
-#include "engine/MiscModule.h"
+#include "base/Cp1252.h"
+#include "base/DtcError.h"
+#include "base/MiscModule.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ServiceSlot.h"
-#include "platform/chart/Cp1252.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "content/TextDocumentWriter.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 
 #include <algorithm>
 #include <cstdint>

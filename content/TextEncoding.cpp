@@ -1,8 +1,8 @@
 #include "content/TextEncoding.h"
 
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
-#include "platform/chart/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 
 #include <cerrno>
 #include <iconv.h>

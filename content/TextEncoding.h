@@ -1,7 +1,7 @@
 #pragma once
 // Text files in other encodings than the system's code page (windows-1252), for the text import.
 // Characters the code page has become its bytes; every other character is carried as the system's
-// text carries it (platform/chart/Cp1252.h), in bytes that no separator, qualifier or line end can
+// text carries it (base/Cp1252.h), in bytes that no separator, qualifier or line end can
 // be, and becomes a numeric character reference ("&#26481;") in the content document.
 
 #include "content/TextImportSource.h"

@@ -1,11 +1,11 @@
 #include "content/TextImport.h"
 
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
+#include "chart/ContentDocument.h"
 #include "content/TextDocumentWriter.h"
 #include "content/TextEncoding.h"
-#include "engine/TextUtil.h"
-#include "engine/DtcError.h"
 #include "platform/MessageBoxes.h"
-#include "platform/chart/ContentDocument.h"
 
 namespace pv::content {
 

@@ -1,8 +1,8 @@
 #include "content/TextImportSource.h"
 
-#include "engine/DtcError.h"
-#include "platform/FileIo.h"
-#include "platform/TemporaryFiles.h"
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "content/frmCsvParser.h"
 
+#include "base/DtcError.h"
 #include "content/ImportDialogParts.h"
 #include "content/ImportPreview.h"
-#include "engine/DtcError.h"
 #include "platform/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/NamedWidget.h"

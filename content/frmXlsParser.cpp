@@ -1,8 +1,8 @@
 #include "content/frmXlsParser.h"
 
+#include "base/DtcError.h"
 #include "content/ImportDialogParts.h"
 #include "content/ImportPreview.h"
-#include "engine/DtcError.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Workbook.h"

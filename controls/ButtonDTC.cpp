@@ -1,9 +1,9 @@
 #include "controls/ButtonDTC.h"
 
+#include "base/TextUtil.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
 #include "platform/PropertyStore.h"
-#include "engine/TextUtil.h"
 
 namespace pv {
 

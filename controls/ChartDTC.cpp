@@ -1,17 +1,17 @@
 #include "controls/ChartDTC.h"
 
+#include "base/DtcError.h"
+#include "base/MiscModule.h"
+#include "base/TextUtil.h"
+#include "chart/ImageWriter.h"
+#include "chart/StyleValue.h"
 #include "controls/ImageGeneration.h"
 #include "controls/page/PageMarkup.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
-#include "engine/MiscModule.h"
-#include "engine/TextUtil.h"
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryPropertyStore.h"
-#include "platform/chart/ImageWriter.h"
-#include "platform/chart/StyleValue.h"
 
 namespace pv {
 

@@ -4,9 +4,9 @@
 // use. It saves itself in the host's property store, as hexadecimal text and as a markup
 // comment, and makes its run-time text, image, image map and image tag.
 
+#include "chart/ChartApplet.h"
 #include "controls/DesignTimeControl.h"
 #include "engine/Dictionary.h"
-#include "platform/chart/ChartApplet.h"
 
 #include <cstdint>
 #include <memory>

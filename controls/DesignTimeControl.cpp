@@ -1,8 +1,8 @@
 #include "controls/DesignTimeControl.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
+#include "base/MiscModule.h"
 #include "engine/IniSection.h"
-#include "engine/MiscModule.h"
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>

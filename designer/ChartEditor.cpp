@@ -1,8 +1,8 @@
 #include "designer/ChartEditor.h"
 
+#include "base/DtcError.h"
+#include "base/MiscModule.h"
 #include "controls/ChartDTC.h"
-#include "engine/DtcError.h"
-#include "engine/MiscModule.h"
 #include "pages/Properties.h"
 #include "ui/Guard.h"
 

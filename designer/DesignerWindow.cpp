@@ -1,5 +1,6 @@
 #include "designer/DesignerWindow.h"
 
+#include "base/DtcError.h"
 #include "content/ChartContents.h"
 #include "content/frmCsvParser.h"
 #include "content/frmXlsParser.h"
@@ -9,7 +10,6 @@
 #include "designer/ChartEditor.h"
 #include "designer/ControlView.h"
 #include "designer/PropertyFrame.h"
-#include "engine/DtcError.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "ui/Guard.h"

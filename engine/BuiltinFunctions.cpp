@@ -1,8 +1,8 @@
 #include "engine/BuiltinFunctions.h"
 
-#include "engine/DtcError.h"
-#include "engine/MiscModule.h"
-#include "engine/TextUtil.h"
+#include "base/DtcError.h"
+#include "base/MiscModule.h"
+#include "base/TextUtil.h"
 
 #include <cstdint>
 #include <ctime>

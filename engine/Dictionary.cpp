@@ -1,7 +1,7 @@
 #include "engine/Dictionary.h"
 
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "platform/PropertyStore.h"
 
 #include <cstring>

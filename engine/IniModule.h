@@ -3,6 +3,7 @@
 // application "PlotvaneDTC"; template files are found in the installation's "DTC" folder, beside
 // the library, or by their own name.
 
+#include "base/ModuleFolder.h"
 #include "engine/SharedText.h"
 
 #include <cstddef>
@@ -30,7 +31,7 @@ std::string InstallFolder();
 void UseInstallFolder(const std::string& folder);
 
 std::string JoinPath(const std::string& folder, const std::string& name);
-std::string ModuleFolder();
+using ::pv::ModuleFolder;
 
 // Template files larger than this are refused (devices and /proc files may never end).
 inline constexpr size_t MaxTemplateFileSize = size_t(64) << 20;

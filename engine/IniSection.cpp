@@ -1,6 +1,6 @@
 #include "engine/IniSection.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "engine/IniModule.h"
 #include "engine/OutputSpill.h"
 #include "engine/SectionRun.h"

@@ -3,9 +3,9 @@
 // runs the section's directives line by line and yields the generated text; it happens lazily,
 // once, at the first GetContents, WriteContents or GetVariables after Read, SetContents or Discard.
 
+#include "base/TextUtil.h"
 #include "engine/Dictionary.h"
 #include "engine/SharedText.h"
-#include "engine/TextUtil.h"
 
 #include <functional>
 #include <memory>

@@ -1,13 +1,13 @@
 // Substitution inside the lines of a section: "$(" references, "#(" calls, their escapes,
 // lookups (plain, bracket, encoded, replacement), macro calls and built-in functions.
 
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "engine/BuiltinFunctions.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
 #include "engine/TemplateFile.h"
 #include "engine/TemplateLimits.h"
-#include "engine/TextUtil.h"
 
 #include <cstring>
 #include <vector>

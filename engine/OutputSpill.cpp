@@ -1,7 +1,7 @@
 #include "engine/OutputSpill.h"
 
-#include "platform/FileIo.h"
-#include "platform/TemporaryFiles.h"
+#include "base/FileIo.h"
+#include "base/TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>

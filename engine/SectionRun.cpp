@@ -1,12 +1,12 @@
 #include "engine/SectionRun.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
 #include "engine/TemplateDebugger.h"
 #include "engine/TemplateFile.h"
 #include "engine/TemplateLimits.h"
-#include "engine/TextUtil.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 // directives, conditional blocks, inclusions and macro lines; text lines are expanded into the
 // output.
 
+#include "base/TextUtil.h"
 #include "engine/OutputSpill.h"
 #include "engine/TemplateBuffer.h"
-#include "engine/TextUtil.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/TemplateFile.h"
 
-#include "engine/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace pv {
 

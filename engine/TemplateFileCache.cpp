@@ -1,7 +1,7 @@
 #include "engine/TemplateFileCache.h"
 
+#include "base/FileIo.h"
 #include "engine/IniModule.h"
-#include "platform/FileIo.h"
 
 #include <atomic>
 #include <sys/stat.h>

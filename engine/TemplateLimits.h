@@ -4,7 +4,7 @@
 // template error that names the bound. None of them limits how many lines, insertions or macro
 // lines an honest section may hold.
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "engine/SharedText.h"
 
 #include <cstddef>

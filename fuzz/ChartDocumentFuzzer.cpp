@@ -2,9 +2,9 @@
 // reads must write and read back to the same grid; any text read as a style document must write
 // a document that reads back to the same styles. Neither reader may throw.
 
-#include "platform/chart/ChartStyles.h"
-#include "platform/chart/ContentDocument.h"
-#include "platform/chart/StyleDocument.h"
+#include "chart/ChartStyles.h"
+#include "chart/ContentDocument.h"
+#include "chart/StyleDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the level check (so the editor's "Ok" can write it), and write a document that reads back to
 // the same entries, apart from what the format itself drops.
 
-#include "content/MenuDocument.h"
+#include "menu/MenuDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string_view>
 
 using namespace pv;
-using namespace pv::content;
+using namespace pv::menu;
 
 namespace {
 

@@ -3,9 +3,9 @@
 // of 1 to 32767 and property data the property store reads. Writing the spans' markers afresh
 // around their run-time text gives a page that reads back to the same spans.
 
+#include "base/DtcError.h"
 #include "controls/page/ControlClasses.h"
 #include "controls/page/PageMarkup.h"
-#include "engine/DtcError.h"
 #include "platform/MemoryPropertyStore.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // Bytes it accepts are exactly the bytes the store writes back; bytes it refuses leave the store
 // as it was.
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "platform/MemoryPropertyStore.h"
 
 #include <cstddef>

@@ -6,9 +6,9 @@
 // Input: byte 0 chooses the options (bits 0-2 the separator, 3-4 the qualifier, 5 the header
 // line, 6 the row labels), byte 1 the block size less one; the rest is the file.
 
+#include "base/DtcError.h"
 #include "content/TextDocumentWriter.h"
 #include "content/TextImport.h"
-#include "engine/DtcError.h"
 #include "tests/support/TextImportReference.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 //        before the XML is reached)
 // Every sheet's first cells are read; errors are expected, crashes and hangs are findings.
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "platform/Workbook.h"
 #include "platform/workbook/XlsxParts.h"
 

@@ -13,28 +13,28 @@ out=${PV_FUZZ_OUT:-build-fuzz}
 cxx=clang++-14
 
 # The template fuzzer: the engine and the few platform services it uses.
-template_sources=(engine/*.cpp
-                  platform/{FileIo,FileLock,TemporaryFiles,IniFileSettings,IniText,MessageBoxes,PathCase,SettingsStore}.cpp
+template_sources=(base/*.cpp engine/*.cpp
+                  platform/{IniFileSettings,IniText,MessageBoxes,SettingsStore,LoadedLibrary}.cpp
                   fuzz/TemplateFuzzer.cpp)
 # The chart document fuzzer: the content and style document readers, which need no drawing.
-document_sources=(engine/{TextUtil,MiscModule}.cpp
-                  platform/chart/{ContentDocument,Cp1252,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,ChartStyles,StyleDocument}.cpp
+document_sources=(base/{TextUtil,MiscModule,Cp1252}.cpp
+                  chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,ChartStyles,StyleDocument}.cpp
                   fuzz/ChartDocumentFuzzer.cpp)
 # The workbook fuzzer: the workbook reader; FreeXL, libzip and pugixml come from the system.
-workbook_sources=(engine/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.cpp platform/chart/Cp1252.cpp
+workbook_sources=(base/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.cpp base/Cp1252.cpp
                   fuzz/WorkbookFuzzer.cpp)
 
 # The menu fuzzer: the menu document reader and writer.
-menu_sources=(engine/{TextUtil,Dictionary}.cpp content/MenuDocument.cpp fuzz/MenuFuzzer.cpp)
+menu_sources=(base/TextUtil.cpp engine/Dictionary.cpp menu/MenuDocument.cpp fuzz/MenuFuzzer.cpp)
 
 # The text import fuzzer: the block-wise document writer beside a plain line-by-line model.
 text_sources=(content/TextDocumentWriter.cpp fuzz/TextImportFuzzer.cpp)
 
 # The page reader, the property store's bytes and the settings file's text, each with what it needs.
-page_sources=(engine/TextUtil.cpp controls/page/{PageMarkup,ControlClasses}.cpp platform/MemoryPropertyStore.cpp
+page_sources=(base/TextUtil.cpp controls/page/{PageMarkup,ControlClasses}.cpp platform/MemoryPropertyStore.cpp
               fuzz/PageFuzzer.cpp)
 property_sources=(platform/MemoryPropertyStore.cpp fuzz/PropertyStoreFuzzer.cpp)
-settings_sources=(engine/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp)
+settings_sources=(base/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp)
 
 # build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
 # $out/NAME; SOURCES names an array.
@@ -50,7 +50,7 @@ build() {
     objects+=("$obj")
     # A header change may touch any source, so it rebuilds them all.
     if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] ||
-       [ -n "$(find engine platform content controls -name '*.h' -newer "$obj" -print -quit)" ]; then
+       [ -n "$(find base platform chart engine controls menu content -name '*.h' -newer "$obj" -print -quit)" ]; then
       echo "  CXX $name $src"
       "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj" &
       pids+=($!)

@@ -1,7 +1,7 @@
 #include "pages/LookupList.h"
 
+#include "base/MiscModule.h"
 #include "controls/ChartDTC.h"
-#include "engine/MiscModule.h"
 #include "ui/Text.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "pages/StandardColorPage.h"
 
+#include "base/MiscModule.h"
 #include "controls/ChartDTC.h"
-#include "engine/MiscModule.h"
 #include "platform/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/Text.h"

@@ -1,12 +1,12 @@
 #include "pages/Styles.h"
 
-#include "content/MenuBuilder.h"
+#include "base/MiscModule.h"
+#include "base/TextUtil.h"
+#include "chart/StyleValue.h"
 #include "controls/ChartDTC.h"
 #include "engine/IniModule.h"
-#include "engine/MiscModule.h"
-#include "engine/TextUtil.h"
+#include "menu/MenuBuilder.h"
 #include "platform/Dialogs.h"
-#include "platform/chart/StyleValue.h"
 #include "ui/Guard.h"
 #include "ui/Text.h"
 #include "ui/ValueWidgets.h"
@@ -264,7 +264,7 @@ void Styles::load() {
     chkFontBold->setChecked(font->boolean("FontBold"));
     chkFontItalic->setChecked(font->boolean("FontItalic"));
 
-    content::frmMenuBuilder& menu = content::frmMenuBuilder::Shared();
+    menu::frmMenuBuilder& menu = menu::frmMenuBuilder::Shared();
     if (!menu.choices || menu.choices->Count() == 0)
         menu.choices = IniModule::LoadSectionVariables(chart->templateFile(), "MENUITEMS");
     menu.useCustomMenu = !chart->CustomProperties()->atGet("USEMENU").empty();
@@ -299,7 +299,7 @@ void Styles::apply() {
     font->set("FontBold", chkFontBold->isChecked());
     font->set("FontItalic", chkFontItalic->isChecked());
 
-    content::frmMenuBuilder& menu = content::frmMenuBuilder::Shared();
+    menu::frmMenuBuilder& menu = menu::frmMenuBuilder::Shared();
     chart->CustomProperties()->atPut("MENU", menu.xml, false);
     chart->CustomProperties()->atPut("USEMENU", menu.useCustomMenu ? "Yes" : "", false);
 
@@ -320,7 +320,7 @@ void Styles::apply() {
 void Styles::openMenuEditor() {
     ChartDTC* chart = editedAs<ChartDTC>();
     if (!chart) return;
-    content::frmMenuBuilder& menu = content::frmMenuBuilder::Shared();
+    menu::frmMenuBuilder& menu = menu::frmMenuBuilder::Shared();
     menu.exec();
     if (menu.xml != chart->CustomProperties()->atGet("MENU")) markChanged();
     if ((menu.useCustomMenu ? "Yes" : "") != chart->CustomProperties()->atGet("USEMENU")) markChanged();

@@ -1,9 +1,7 @@
 #include "platform/Component.h"
 
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
-#include "platform/chart/ChartApplet.h"
-#include "platform/chart/ImageWriter.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 
 #include <map>
 
@@ -11,14 +9,8 @@ namespace pv {
 
 namespace {
 
-struct ChartAppletComponent : Component, chart::ChartApplet {};
-struct ImageWriterComponent : Component, chart::ImImageWriter {};
-
 std::map<std::string, ComponentFactory::Maker>& registry() {
-    static std::map<std::string, ComponentFactory::Maker> makers = {
-        {AsciiLower(chart::ChartApplet::ClassId), [] { return std::make_shared<ChartAppletComponent>(); }},
-        {AsciiLower(chart::ImImageWriter::ClassId), [] { return std::make_shared<ImageWriterComponent>(); }},
-    };
+    static std::map<std::string, ComponentFactory::Maker> makers;
     return makers;
 }
 
@@ -29,6 +21,10 @@ std::shared_ptr<Component> ComponentFactory::Create(const std::string& classId) 
     if (it == registry().end())
         throw DtcError(429, "ActiveX component can't create object: " + classId, "ComponentFactory");
     return it->second();
+}
+
+void ComponentFactory::Register(const std::string& classId, Maker maker) {
+    registry()[AsciiLower(classId)] = std::move(maker);
 }
 
 void ComponentFactory::failWrongKind(const std::string& classId) {

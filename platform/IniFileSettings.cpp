@@ -1,7 +1,7 @@
 #include "platform/IniFileSettings.h"
 
-#include "platform/FileIo.h"
-#include "platform/FileLock.h"
+#include "base/FileIo.h"
+#include "base/FileLock.h"
 #include "platform/IniText.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "platform/IniText.h"
 
-#include "engine/TextUtil.h"
+#include "base/TextUtil.h"
 
 namespace pv::IniText {
 

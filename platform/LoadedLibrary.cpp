@@ -1,7 +1,7 @@
 #include "platform/LoadedLibrary.h"
 
-#include "engine/DtcError.h"
-#include "engine/IniModule.h"
+#include "base/DtcError.h"
+#include "base/ModuleFolder.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@ namespace pv {
 
 void* LoadEntryBesideModule(const std::string& fileName, const char* entry, const std::string& what,
                             const std::string& source) {
-    std::string path = IniModule::ModuleFolder() + fileName;
+    std::string path = ModuleFolder() + fileName;
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     // The reason it could not be loaded from beside the module says more than the search's.
     const char* besideWhy = library ? nullptr : ::dlerror();

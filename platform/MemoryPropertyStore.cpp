@@ -1,6 +1,6 @@
 #include "platform/MemoryPropertyStore.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 
 #include <algorithm>
 

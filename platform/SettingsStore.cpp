@@ -1,6 +1,6 @@
 #include "platform/SettingsStore.h"
 
-#include "engine/TextUtil.h"
+#include "base/TextUtil.h"
 #include "platform/IniFileSettings.h"
 #include "platform/ServiceSlot.h"
 

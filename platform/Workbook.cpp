@@ -1,7 +1,7 @@
 #include "platform/Workbook.h"
 
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "platform/workbook/WorkbookFormats.h"
 
 namespace pv {

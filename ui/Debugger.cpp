@@ -1,7 +1,7 @@
 #include "ui/Debugger.h"
 
+#include "base/TextUtil.h"
 #include "engine/IniSection.h"
-#include "engine/TextUtil.h"
 #include "ui/Guard.h"
 #include "ui/NamedWidget.h"
 #include "ui/ValueWidgets.h"

@@ -1,7 +1,7 @@
-// The command's way to the debugger window (see platform/DebuggerWindowLoader.h): found with
+// The command's way to the debugger window (see engine/DebuggerWindowLoader.h): found with
 // dlopen, so that the command links no Qt.
 
-#include "platform/DebuggerWindowLoader.h"
+#include "engine/DebuggerWindowLoader.h"
 #include "ui/DebuggerHook.h"
 #include "ui/QtMessageBoxes.h"
 

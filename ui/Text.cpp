@@ -1,6 +1,6 @@
 #include "ui/Text.h"
 
-#include "platform/chart/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "wizard/FileList.h"
 
-#include "platform/FileIo.h"
+#include "base/FileIo.h"
 #include "wizard/WizardPaths.h"
 
 #include <fcntl.h>

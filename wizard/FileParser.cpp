@@ -1,6 +1,6 @@
 #include "wizard/FileParser.h"
 
-#include "engine/TextUtil.h"
+#include "base/TextUtil.h"
 #include "wizard/WizardPaths.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "wizard/LocalWeb.h"
 
-#include "engine/DtcError.h"
-#include "platform/FileIo.h"
+#include "base/DtcError.h"
+#include "base/FileIo.h"
 
 #include <cerrno>
 #include <climits>

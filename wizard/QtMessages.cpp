@@ -1,6 +1,6 @@
 #include "wizard/QtMessages.h"
 
-#include "engine/TextUtil.h"
+#include "base/TextUtil.h"
 #include "ui/Text.h"
 
 #include <QApplication>

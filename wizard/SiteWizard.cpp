@@ -1,7 +1,7 @@
 #include "wizard/SiteWizard.h"
 
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "wizard/FileParser.h"
 #include "wizard/LocalWeb.h"
 #include "wizard/WizardPaths.h"

@@ -1,7 +1,7 @@
 #include "wizard/WIZUTIL.h"
 
-#include "engine/TextUtil.h"
-#include "platform/FileIo.h"
+#include "base/FileIo.h"
+#include "base/TextUtil.h"
 #include "platform/IniText.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "wizard/WizardPaths.h"
 
-#include "engine/TextUtil.h"
+#include "base/TextUtil.h"
 #include "platform/IniFileSettings.h"
 
 #include <climits>

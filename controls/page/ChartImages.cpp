@@ -1,9 +1,9 @@
 #include "controls/page/ChartImages.h"
 
+#include "base/Cp1252.h"
+#include "base/FileIo.h"
+#include "base/TextUtil.h"
 #include "controls/page/ControlClasses.h"
-#include "engine/TextUtil.h"
-#include "platform/FileIo.h"
-#include "platform/chart/Cp1252.h"
 
 #include <cerrno>
 #include <filesystem>

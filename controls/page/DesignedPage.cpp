@@ -1,14 +1,14 @@
 #include "controls/page/DesignedPage.h"
 
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/FileLock.h"
+#include "base/PathCase.h"
+#include "base/TextUtil.h"
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageMarkup.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
-#include "engine/TextUtil.h"
-#include "platform/FileIo.h"
-#include "platform/FileLock.h"
-#include "platform/PathCase.h"
 
 #include <cerrno>
 #include <filesystem>

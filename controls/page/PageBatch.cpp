@@ -1,11 +1,11 @@
 #include "controls/page/PageBatch.h"
 
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/FileLock.h"
+#include "base/TextUtil.h"
 #include "controls/page/PageHost.h"
-#include "engine/DtcError.h"
 #include "engine/TemplateFileCache.h"
-#include "engine/TextUtil.h"
-#include "platform/FileIo.h"
-#include "platform/FileLock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SettingsStore.h"
 

@@ -1,13 +1,13 @@
 #include "controls/page/PageControls.h"
 
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/TextUtil.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageMarkup.h"
-#include "engine/DtcError.h"
-#include "platform/FileIo.h"
 #include "engine/IniModule.h"
-#include "engine/TextUtil.h"
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>

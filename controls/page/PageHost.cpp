@@ -1,11 +1,11 @@
 #include "controls/page/PageHost.h"
 
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/TextUtil.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
-#include "platform/FileIo.h"
 
 
 namespace pv::page {

@@ -3,11 +3,11 @@
 // made from their persisted properties, changed, saved and asked for their run-time text, as the
 // editor does on save; the page is written whole or not at all.
 
+#include "base/FileLock.h"
 #include "controls/DesignTimeControl.h"
 #include "controls/page/PageControls.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
-#include "platform/FileLock.h"
 
 #include <functional>
 #include <memory>
@@ -33,7 +33,7 @@ struct NewControl {
     std::string chartClass = {};  // for a chart: its class
 };
 
-// A page read to be looked at, or to be changed and saved: then its lock (platform/FileLock.h)
+// A page read to be looked at, or to be changed and saved: then its lock (base/FileLock.h)
 // is held from before reading until the host is destroyed, so that commands changing the same
 // page at once each keep the others' changes.
 enum class PageAccess { Read, Edit };

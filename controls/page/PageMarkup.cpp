@@ -1,8 +1,8 @@
 #include "controls/page/PageMarkup.h"
 
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "controls/page/ControlClasses.h"
-#include "engine/DtcError.h"
-#include "engine/TextUtil.h"
 #include "platform/MemoryPropertyStore.h"
 
 #include <algorithm>

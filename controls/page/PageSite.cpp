@@ -1,6 +1,6 @@
 #include "controls/page/PageSite.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 
 namespace pv::page {
 

@@ -1,6 +1,6 @@
 #include "platform/Workbook.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "platform/workbook/WorkbookFormats.h"
 
 #include <cstring>

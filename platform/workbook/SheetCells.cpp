@@ -1,6 +1,6 @@
 #include "platform/workbook/SheetCells.h"
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 
 namespace pv::workbook {
 

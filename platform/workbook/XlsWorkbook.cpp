@@ -4,8 +4,8 @@
 // reads every cell into a flat message and exits, and a crash or a hang there is only a file that
 // cannot be read. The workbook itself then lives in memory.
 
-#include "engine/DtcError.h"
-#include "platform/chart/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/DtcError.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/WorkbookFormats.h"
 #include "platform/workbook/XlsxParts.h"

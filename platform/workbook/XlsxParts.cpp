@@ -1,6 +1,6 @@
 #include "platform/workbook/XlsxParts.h"
 
-#include "platform/chart/Cp1252.h"
+#include "base/Cp1252.h"
 #include "platform/workbook/CellText.h"
 
 #include <pugixml.hpp>

@@ -1,6 +1,6 @@
 // .xlsx workbooks (Office Open XML parts in a zip archive), read with libzip and pugixml.
 
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "platform/workbook/WorkbookFormats.h"
 #include "platform/workbook/XlsxParts.h"
 

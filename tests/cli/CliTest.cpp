@@ -1,5 +1,5 @@
+#include "base/MiscModule.h"
 #include "controls/page/PageMarkup.h"
-#include "engine/MiscModule.h"
 #include "platform/IniText.h"
 #include "platform/MemoryPropertyStore.h"
 #include "support/TestSupport.h"

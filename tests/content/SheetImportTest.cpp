@@ -1,5 +1,5 @@
+#include "base/DtcError.h"
 #include "content/SheetImport.h"
-#include "engine/DtcError.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

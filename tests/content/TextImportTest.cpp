@@ -1,6 +1,6 @@
+#include "base/DtcError.h"
 #include "content/TextDocumentWriter.h"
 #include "content/TextImport.h"
-#include "engine/DtcError.h"
 #include "support/TestSupport.h"
 #include "support/TextImportReference.h"
 

@@ -1,8 +1,8 @@
 // The chart control against the page site (no design mode) and the shipped chart template.
 
+#include "base/DtcError.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/PageSite.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // The button and snippet controls against a recording host and small template files.
 
+#include "base/DtcError.h"
 #include "controls/ButtonDTC.h"
 #include "controls/SnippetDTC.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "platform/MemoryPropertyStore.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
+#include "base/DtcError.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/DesignedPage.h"
 #include "controls/page/PageHost.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
+#include "base/DtcError.h"
+#include "base/FileLock.h"
 #include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
-#include "platform/FileLock.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
+#include "base/DtcError.h"
 #include "controls/page/PageHost.h"
-#include "engine/DtcError.h"
 #include "engine/IniModule.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
+#include "base/DtcError.h"
 #include "engine/Dictionary.h"
-#include "engine/DtcError.h"
 #include "platform/MemoryPropertyStore.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
+#include "base/FileIo.h"
+#include "base/MiscModule.h"
+#include "base/TextUtil.h"
 #include "engine/IniModule.h"
-#include "engine/MiscModule.h"
-#include "engine/TextUtil.h"
-#include "platform/FileIo.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "engine/DtcError.h"
+#include "base/DtcError.h"
 #include "platform/IniFileSettings.h"
 #include "platform/IniText.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "engine/DtcError.h"
+#include "base/Cp1252.h"
+#include "base/DtcError.h"
 #include "platform/Workbook.h"
-#include "platform/chart/Cp1252.h"
 #include "platform/workbook/CellText.h"
 #include "platform/workbook/XlsxParts.h"
 #include "support/TestSupport.h"

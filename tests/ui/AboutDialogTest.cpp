@@ -1,6 +1,6 @@
-#include "pages/AboutDialog.h"
 #include "controls/ImageGeneration.h"
 #include "engine/IniModule.h"
+#include "pages/AboutDialog.h"
 #include "ui/UiSupport.h"
 
 #include <QApplication>

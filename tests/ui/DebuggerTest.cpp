@@ -1,5 +1,5 @@
-#include "ui/Debugger.h"
 #include "engine/IniSection.h"
+#include "ui/Debugger.h"
 #include "ui/DebuggerHook.h"
 #include "ui/UiSupport.h"
 

@@ -1,4 +1,3 @@
-#include "content/MenuBuilder.h"
 #include "content/frmCsvParser.h"
 #include "content/frmXlsParser.h"
 #include "controls/ButtonDTC.h"
@@ -7,6 +6,7 @@
 #include "controls/page/PageHost.h"
 #include "designer/ControlView.h"
 #include "designer/DesignerWindow.h"
+#include "menu/MenuBuilder.h"
 #include "ui/UiSupport.h"
 
 #include <QAction>
@@ -227,7 +227,7 @@ TEST(Designer, AChartsStylesAndCustomMenuReachTheSavedPage) {
     pvtest::WhenModalOpens([&](QWidget* frame) {
         pvtest::WhenModalOpens(
             [&](QWidget* editor) {
-                auto* builder = static_cast<content::frmMenuBuilder*>(editor);
+                auto* builder = static_cast<menu::frmMenuBuilder*>(editor);
                 builder->xml = menu;
                 builder->useCustomMenu = true;
                 builder->accept();

@@ -1,8 +1,8 @@
+#include "base/DtcError.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/PageSite.h"
 #include "designer/PropertyFrame.h"
-#include "engine/DtcError.h"
 #include "pages/PropertyPage.h"
 #include "ui/UiSupport.h"
 

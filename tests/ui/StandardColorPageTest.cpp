@@ -1,7 +1,7 @@
-#include "pages/StandardColorPage.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/PageSite.h"
+#include "pages/StandardColorPage.h"
 #include "ui/UiSupport.h"
 
 #include <QLabel>

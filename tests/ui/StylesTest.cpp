@@ -1,7 +1,7 @@
-#include "content/MenuBuilder.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/PageSite.h"
 #include "engine/IniModule.h"
+#include "menu/MenuBuilder.h"
 #include "pages/Styles.h"
 #include "ui/UiSupport.h"
 
@@ -125,7 +125,7 @@ TEST(Styles, TheMenuEditorsResultReachesTheChartOnApply) {
     f.page.setChanged(false);
     const std::string menu = "<xml><ITEM type=\"script\" param=\"go()\">Go</></>";
     pvtest::WhenModalOpens([&](QWidget* dialog) {
-        auto* editor = static_cast<content::frmMenuBuilder*>(dialog);
+        auto* editor = static_cast<menu::frmMenuBuilder*>(dialog);
         EXPECT_GT(editor->choices->Count(), 0) << "the template's built-in functions";
         editor->xml = menu;
         editor->useCustomMenu = true;

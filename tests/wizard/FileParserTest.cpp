@@ -1,8 +1,8 @@
 // The file list: its site types, the section Finish reads, and the documents, URLs and folders
 // its entries stand for.
 
-#include "wizard/FileParser.h"
 #include "WizardTestSupport.h"
+#include "wizard/FileParser.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

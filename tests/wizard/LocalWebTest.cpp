@@ -1,8 +1,8 @@
 // The local web that stands in for the site manager: folders and documents land below its folder
 // and nowhere else.
 
-#include "wizard/LocalWeb.h"
 #include "WizardTestSupport.h"
+#include "wizard/LocalWeb.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Finish, Cancel and the end of a run on a small installation: what reaches the web, what the
 // author is told, and the exit status the host editor reads back.
 
-#include "wizard/SiteWizard.h"
 #include "WizardTestSupport.h"
+#include "wizard/SiteWizard.h"
 #include "wizard/WIZUTIL.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The exchange with the host editor: the path on the command line, the INI values read and
 // written, and which exchange file the wizard may delete at the end.
 
-#include "wizard/WIZUTIL.h"
 #include "WizardTestSupport.h"
+#include "wizard/WIZUTIL.h"
 
 #include <gtest/gtest.h>
 

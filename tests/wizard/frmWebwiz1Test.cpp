@@ -1,10 +1,10 @@
 // The wizard's window driven as an author would, with the offscreen platform: its layout for
 // zero, one and several site types, Finish and Cancel. Pictures go to build/ui/frmWebwiz1*.png.
 
-#include "wizard/frmWebwiz1.h"
 #include "WizardTestSupport.h"
 #include "wizard/SiteWizard.h"
 #include "wizard/WIZUTIL.h"
+#include "wizard/frmWebwiz1.h"
 
 #include <QApplication>
 #include <QDir>

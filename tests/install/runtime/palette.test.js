@@ -66,7 +66,7 @@ test('the colour difference is CIEDE2000 as published', () => {
 });
 
 test('the engine and the run-time colour series alike', () => {
-  const source = fs.readFileSync(path.join(__dirname, '../../../platform/chart/ChartStyles.cpp'), 'latin1');
+  const source = fs.readFileSync(path.join(__dirname, '../../../chart/ChartStyles.cpp'), 'latin1');
   const list = /palette\[\]\s*=\s*\{([^}]*)\}/.exec(source);
   assert.ok(list, 'ChartStyles.cpp holds a palette[] list');
   assert.deepEqual(list[1].split(',').map((n) => Number(n.trim())), pv.palette);

@@ -1,0 +1,120 @@
+#pragma once
+// The chart engine: one chart's class, styles and data, drawn at the engine's size to an image
+// with an HTML image map, and the table view's editing operations.
+
+#include "chart/ChartDescription.h"
+#include "chart/ChartImage.h"
+#include "chart/ChartModel.h"
+#include "chart/ChartStyles.h"
+#include "chart/ContentDocument.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pv::chart {
+
+class ChartApplet {
+public:
+    static constexpr const char* ClassId = "Plotvane3D.ChartApplet";
+    static constexpr int MaxSize = 8000;  // pixels along either side of a drawing
+
+    ChartApplet();
+
+    // Resources: the engine carries its own fonts list and samples, so a missing or incomplete
+    // folder changes nothing.
+    void Load(const std::string& /*folder*/) {}
+    void UseSampleDiagram();
+    void UseSampleContents();
+
+    std::vector<std::string> getCharts() const { return ChartClasses(); }
+    void SetDiagramClass(const std::string& name);
+    const std::string& DiagramClass() const { return class_; }
+
+    // Reads back as stored until a style member changes; then the document is written anew.
+    std::string xmlStyle() const;
+    void setXmlStyle(const std::string& document);
+
+    const std::string& XmlContents() const;
+    // Throws DtcError for a text that is no content document; the engine keeps what it had.
+    void setXmlContents(const std::string& document);
+    // As setXmlContents, but a text that is no content document gives false (and the reason in
+    // `error` when asked) instead of an exception, so that a caller needs no parse of its own first.
+    bool trySetXmlContents(const std::string& document, std::string* error = nullptr);
+    bool isValidXmlContents(const std::string& text) const noexcept;
+    const ContentDocument& contents() const { return contents_; }
+
+    int16_t RowSelection() const { return rowSelection_; }
+    void RowSelection(int16_t row) { rowSelection_ = row; }
+    int16_t ColSelection() const { return colSelection_; }
+    void ColSelection(int16_t col) { colSelection_ = col; }
+
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible) { visible_ = visible; }
+    void Refresh() { ++refreshCount_; }
+    int refreshCount() const { return refreshCount_; }
+
+    // The text as run-time HTML embeds it (see FormatXml.h); with false, the text unchanged.
+    std::string FormatXml(const std::string& text, bool forRuntime) const;
+    void setBackgroundImageURL(const std::string& url);
+
+    void setSize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::shared_ptr<ChartImage> getChartImage();
+    // One <AREA> line per drawn data element, linking to href with the cell's row and column.
+    std::string GetImageMap(const std::string& href, const std::string& target);
+    // The chart's name and data for readers who cannot see the picture.
+    ChartDescription Describe() { return DescribeChart(model()); }
+
+    ChartStyles& getStyles() { return *styles_; }
+    std::string getForeColorAt(int index);
+    void setForeColorAt(const std::string& color, int index);
+    void doLayout() {}
+    bool Validate() const { return true; }
+
+    // The table view's editing operations.
+    int rowCount() const { return contents_.rowCount(); }
+    int colCount() const { return contents_.colCount(); }
+    std::string valueAt(int row, int col) const;
+    void setValueAt(int row, int col, const std::string& value);
+    std::string rowLabel(int row) const;
+    void setRowLabel(int row, const std::string& label);
+    std::string colLabel(int col) const;
+    void setColLabel(int col, const std::string& label);
+    std::string rowTitle() const { return contents_.rowTitle; }
+    std::string colTitle() const { return contents_.colTitle; }
+    std::string valueTitle() const { return contents_.dataTitle; }
+    void setRowTitle(const std::string& title);
+    void setColTitle(const std::string& title);
+    void setValueTitle(const std::string& title);
+    void insertRow(int position, const std::string& label, const std::vector<std::string>& values);
+    void insertColumn(int position, const std::string& label, const std::vector<std::string>& values);
+    void deleteRow(int row);
+    void deleteColumn(int col);
+    // Selects a cell as the author's click does, and tells the listener.
+    void selectCell(int row, int col);
+    void onSelectionChanged(std::function<void()> listener) { selectionChanged_ = std::move(listener); }
+
+private:
+    ChartModel model();
+    void contentsEdited();
+    void normaliseColumns();
+
+    std::string class_;
+    std::unique_ptr<ChartStyles> styles_;
+    mutable std::string storedStyle_;
+    mutable unsigned long storedRevision_ = 0;
+    std::string storedClass_;
+    ContentDocument contents_;
+    mutable std::string contentsText_;
+    mutable bool contentsDirty_ = false;
+    int16_t rowSelection_ = -1, colSelection_ = -1;
+    bool visible_ = true;
+    int refreshCount_ = 0;
+    int width_ = 400, height_ = 300;
+    std::function<void()> selectionChanged_;
+};
+
+} // namespace pv::chart
