@@ -1,0 +1,112 @@
+// The room a bar, line, area, stock or scatter chart keeps around its plot: the axes' labels and
+// titles, the second value axis, the series names, and the depth of a chart in 3D.
+
+#include "chart/XyPlot.h"
+
+#include <cmath>
+
+namespace pv::chart {
+
+namespace {
+
+// Splits a label at a blank into two lines that each fit a width; empty when it cannot.
+std::vector<std::string> wrapInTwo(const Canvas& canvas, const std::string& label, double width) {
+    if (canvas.textWidth(label) <= width) return {label};
+    for (size_t cut = label.size(); cut-- > 0;) {
+        if (label[cut] != ' ') continue;
+        std::string first = label.substr(0, cut), second = label.substr(cut + 1);
+        if (canvas.textWidth(first) <= width) {
+            if (canvas.textWidth(second) <= width) return {first, second};
+            return {};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool LayOutXyPlot(XyPlot& p) {
+    const Frame& f = p.f;
+    const ChartData& data = f.data;
+    Canvas& canvas = f.canvas;
+    const bool rotated = p.rotated, labelsLeft = p.labelsLeft, labelsBottom = p.labelsBottom, hasSecond = p.hasSecond;
+    const int categories = p.categories;
+    const double line = p.line = canvas.lineHeight();
+    const double width = f.right - f.left, height = f.bottom - f.top;
+    // Category labels are shown only along a category axis; each is formatted and measured once.
+    double widestCategory = 0;
+    if (p.showX && !p.scatter) {
+        p.categoryLabels.reserve(categories);
+        for (int k = 0; k < categories; ++k) {
+            p.categoryLabels.push_back(p.categoryAxis().labelFormat()->Format(data.categories[k]));
+            widestCategory = std::max(widestCategory, canvas.textWidth(p.categoryLabels.back()));
+        }
+    }
+    auto widestValueLabel = [&](int a) {
+        double widest = 0;
+        for (const Tick& t : p.scales[a].ticks())
+            if (t.labelled) widest = std::max(widest, canvas.textWidth(p.valueLabel(a, t.value)));
+        return std::min(widest, width * 0.3);
+    };
+
+    // Room at the sides: the vertical axis' labels and title on one side, the second value axis
+    // (when the values run up the page) on the other, and the series names at the far right.
+    if (f.styles.boolean("bShowZLabels")) {
+        for (int s = p.firstY; s < p.seriesCount; ++s) p.zWidth = std::max(p.zWidth, canvas.textWidth(data.seriesNames[s]) + 8);
+        p.zWidth = std::min(p.zWidth, width * 0.25);
+    }
+    double vSecond = 0;
+    if (!rotated) {
+        if (p.showY) p.vLabels = widestValueLabel(0);
+        if (p.showSecond) vSecond = widestValueLabel(1);
+    } else if (p.showX) {
+        p.vLabels = std::min(widestCategory, width * 0.3);
+    }
+    double primarySide = (p.vTitle.empty() ? 0 : line) + p.vLabels + (p.vLabels > 0 ? 4 : 0);
+    double secondSide = !rotated && hasSecond ? (p.secondTitle.empty() ? 0 : line) + vSecond + (vSecond > 0 ? 4 : 0) : 0;
+    double leftRoom = labelsLeft ? primarySide : secondSide, rightRoom = labelsLeft ? secondSide : primarySide;
+    double plotLeft = f.left + leftRoom + 2, plotRight = f.right - p.zWidth - rightRoom - 6;
+
+    // Category labels along the bottom (or top): one line, two lines, or turned when they do not fit.
+    double hLabels = p.showX || p.showY ? line : 0;
+    if (!rotated && p.showX && !p.scatter && categories > 0) {
+        double band = std::max(1.0, (plotRight - plotLeft) / categories), room = band - 6;
+        if (widestCategory > room) {
+            p.labelMode = LabelMode::TwoLines;
+            for (const std::string& label : p.categoryLabels) {
+                p.wrapped.push_back(wrapInTwo(canvas, label, room));
+                if (p.wrapped.back().empty()) {
+                    p.labelMode = LabelMode::Turned;
+                    break;
+                }
+            }
+        }
+        if (p.labelMode == LabelMode::TwoLines) hLabels = 2 * line;
+        if (p.labelMode == LabelMode::Turned) {
+            p.turnedLength = std::min(widestCategory, height * 0.35 / M_SQRT1_2);
+            hLabels = (p.turnedLength + line) * M_SQRT1_2;
+            p.every = std::max(1, static_cast<int>(std::ceil(line * 1.42 / band)));
+        }
+    }
+    double hSecond = rotated && hasSecond ? (p.showSecond ? line : 0) + (p.secondTitle.empty() ? 0 : line) + 4 : 0;
+    double primaryEdge = hLabels + (p.hTitle.empty() ? 0 : line) + 4;
+    double plotTop = f.top + (labelsBottom ? std::max(line / 2, hSecond) : primaryEdge);
+    double plotBottom = f.bottom - (labelsBottom ? primaryEdge : std::max(line / 2, hSecond));
+    if (plotRight - plotLeft < 10 || plotBottom - plotTop < 10) return false;
+
+    // Depth: the plot moves back by the depth vector and the front keeps room for it.
+    if (p.threeD) {
+        double depth = std::min(plotRight - plotLeft, plotBottom - plotTop) / 2;
+        p.dx = std::clamp(f.styles.zExtent()->real("x"), -0.75, 0.75) * depth;
+        p.dy = std::clamp(f.styles.zExtent()->real("Y"), -0.75, 0.75) * depth;
+        plotRight -= std::max(p.dx, 0.0);
+        plotLeft += std::max(-p.dx, 0.0);
+        plotTop += std::max(-p.dy, 0.0);
+        plotBottom -= std::max(p.dy, 0.0);
+        if (plotRight - plotLeft < 10 || plotBottom - plotTop < 10) return false;
+    }
+    p.plot = Geometry{plotLeft, plotTop, plotRight, plotBottom, rotated, p.reverseCategories && !p.scatter};
+    return true;
+}
+
+} // namespace pv::chart
