@@ -1,0 +1,83 @@
+// Charts drawn by the command: images, image maps and style documents.
+
+#include "base/MiscModule.h"
+#include "cli/CliFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+using pvtest::RunResult;
+using pvtest::Cli;
+
+TEST_F(Cli, ChartDrawWritesImagesAndTheMap) {
+    const std::string sample = "<XML><ROWS>Row Title<ROW>A</><ROW>B</></><COLS>Column Title<COL>1</><COL>2</></>"
+                               "<DATA>Data Title<VALUE>2</><VALUE>4</><VALUE>5</><VALUE>10</></></>";
+    pvtest::WriteFile(work.file("a.xml"), sample);
+    pvtest::WriteFile(work.file("b.xml"), sample);
+    RunResult r = plotvane({"chart", "draw", work.file("a.xml"), "--class", "pie chart", "--format", "svg", "-o",
+                            work.file("a.svg"), "--map-href", "d.html", "--target", "_top"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pvtest::ReadFile(work.file("a.svg")).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    EXPECT_NE(r.out.find("TARGET=\"_top\""), std::string::npos);
+
+    r = plotvane({"chart", "draw", work.file("a.xml"), work.file("b.xml"), "-o", work.file("many")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pvtest::ListFolder(work.file("many")), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(Cli, ChartDrawTakesAStyleDocument) {
+    pvtest::WriteFile(work.file("a.xml"), "<XML><ROWS>R<ROW>A</><ROW>B</></><COLS>C<COL>1</><COL>2</></>"
+                                          "<DATA>D<VALUE>2</><VALUE>4</><VALUE>5</><VALUE>10</></></>");
+    // A line chart: drawing a pie in a separate process trips the leak checker's own tracer in
+    // the sanitizer build (dynamic thread-local storage of the loaded drawing library).
+    pvtest::WriteFile(work.file("pie.xml"), "<XML>\r\n<CHART CLASS=\"LINE CHART\"/>\r\n<STYLES curveStyle=\"1\"/>\r\n</>\r\n");
+    auto shapes = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"chart", "draw", work.file("a.xml"), "--style", work.file("pie.xml"),
+                                         "-o", work.file("out.png"), "--map-href", "d.html"};
+        args.insert(args.end(), more.begin(), more.end());
+        RunResult r = plotvane(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::set<std::string> kinds;
+        for (size_t at = r.out.find("SHAPE=\""); at != std::string::npos; at = r.out.find("SHAPE=\"", at + 1))
+            kinds.insert(r.out.substr(at + 7, 4));
+        return kinds;
+    };
+    EXPECT_EQ(shapes({}), std::set<std::string>{"CIRC"});  // points
+    EXPECT_EQ(shapes({"--class", "bar chart"}), std::set<std::string>{"RECT"});
+
+    std::filesystem::remove(work.file("out.png"));
+    RunResult r = plotvane({"chart", "draw", work.file("a.xml"), "--style", work.file("none.xml"), "-o", work.file("out.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("none.xml"), std::string::npos) << r.err;
+    EXPECT_FALSE(pv::MiscModule::FileExists(work.file("out.png")));
+}
+
+TEST_F(Cli, ChartDrawRefusesBadInputAndWritesNothing) {
+    pvtest::WriteFile(work.file("good.xml"), "<xml><cols/><rows/><data/></>");
+    pvtest::WriteFile(work.file("bad.xml"), "<xml><rows><row>A</></xml>");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{work.file("bad.xml")}, 1, "not a content document"},
+        {{work.file("good.xml"), work.file("bad.xml")}, 1, "bad.xml"},
+        {{work.file("good.xml"), "--class", "RADAR"}, 1, "Unknown chart class"},
+        {{work.file("missing.xml")}, 1, "missing.xml"},
+        {{work.file("good.xml"), "--format", "gif"}, 2, ""},
+        {{work.file("good.xml"), "--width", "0"}, 2, ""},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> args = {"chart", "draw"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", work.file("out.png")});
+        RunResult r = plotvane(args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(pv::MiscModule::FileExists(work.file("out.png"))) << c.args[0];
+    }
+}

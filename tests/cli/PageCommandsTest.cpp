@@ -1,0 +1,278 @@
+// Controls kept inside HTML pages by the page commands: insert, set, get, list and render, under the page's lock, through links, with damaged spans and the terminal's character set.
+
+#include "cli/CliFixture.h"
+#include "controls/page/PageMarkup.h"
+#include "platform/IniText.h"
+#include "platform/MemoryPropertyStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using pvtest::RunResult;
+using pvtest::Cli;
+
+namespace {
+
+// Runs COMMAND (its arguments, with $i for 1 to COUNT) COUNT times at once; prints the runs that failed.
+std::string RunAtOnce(const std::string& configHome, int count, const std::string& arguments) {
+    std::string script = "for i in $(seq 1 " + std::to_string(count) + "); do \"$0\" " + arguments +
+                         " >/dev/null 2>&1 || echo \"run $i failed\" & done; wait";
+    return pvtest::Run({"/bin/sh", "-c", script, PLOTVANE_BIN}, {}, {{"XDG_CONFIG_HOME", configHome}}).out;
+}
+
+// The value a control stored in the page for a key (its property store, as the page keeps it).
+std::string StoredValue(const std::string& page, const std::string& id, const std::string& key) {
+    for (const pv::page::Span& span : pv::page::FindSpans(pvtest::ReadFile(page), page)) {
+        if (span.id != id) continue;
+        pv::MemoryPropertyStore store;
+        store.fromBytes(span.properties);
+        return store.ReadProperty(key, "(absent)");
+    }
+    return "(no control)";
+}
+
+} // namespace
+
+TEST_F(Cli, PageCommandsKeepControlsInThePage) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    std::string html = work.file("site/index.html");
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "Next", "LABEL=Next row", "ACTION=NEXTROW"}).status, 1)
+        << "the page's folder does not exist yet";
+    pvtest::WriteFile(html, "<html><body>\n<h1>Sales</h1>\n</body></html>\n");
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "Next", "LABEL=Next row", "ACTION=NEXTROW"}).status, 0);
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "snippet", "--id", "Mail", "--snippet", "MailLink",
+                  "SUBJECT=Hello & bye"}).status, 0);
+    EXPECT_EQ(pv({"page", "list", html}).out, "button Next 100 30\nsnippet Mail 300 60\n");
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Next", "LABEL"}).out, "Next row\n");
+    EXPECT_EQ(pv({"page", "set", html, "--id", "Mail", "ADDRESS=sales@example.com"}).status, 0);
+    std::string text = pvtest::ReadFile(html);
+    EXPECT_NE(text.find("mailto:sales@example.com?subject=Hello%20%26%20bye"), std::string::npos) << text;
+
+    EXPECT_EQ(pv({"page", "render", html, "-o", work.file("site/out.html")}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(work.file("site/out.html")), text);  // already current
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Nobody"}).status, 1);
+    EXPECT_EQ(pv({"page", "set", html, "--id", "Mail", "NOEQUALS"}).status, 2);
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "slider", "--id", "S"}).status, 2);
+    // A key the control does not define would be lost at the next read.
+    RunResult unknown = pv({"page", "set", html, "--id", "Next", "LABEL=Go", "COLOUR=red"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("Control \"Next\" has no key \"COLOUR\"; its keys are: "), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("LABEL"), std::string::npos) << unknown.err;
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "B2", "label=Go"}).status, 2);
+    EXPECT_EQ(pvtest::ReadFile(html), text);
+}
+
+TEST_F(Cli, ChartControlsInPagesAndTheImageMethod) {
+    // A copy of the installation: switching the method rewrites the chart template file.
+    std::filesystem::copy(std::string(PV_SOURCE_DIR) + "/install", work.file("inst"), std::filesystem::copy_options::recursive);
+    auto pv = [&](std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), {"--install", work.file("inst")});
+        return plotvane(args, input);
+    };
+    pvtest::WriteFile(work.file("data.xml"), "<xml><rows><row>A</><row>B</></><cols><col>x</></><data><value>1</><value>2</></></>");
+    std::string html = work.file("chart.html");
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Sales", "--contents", work.file("data.xml"),
+                  "--class-name", "LINE CHART", "BGIMAGE=sky.png"}).status, 0);
+    EXPECT_EQ(pv({"page", "list", html}).out, "chart Sales 400 300\n");
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Sales", "BGIMAGE"}).out, "sky.png\n");
+    RunResult markup = pv({"chart", "markup", html, "--id", "Sales"});
+    EXPECT_EQ(markup.out.rfind("<!-- Warning: Do not modify the following line -->\r\n<!--PV3D", 0), 0u);
+    EXPECT_EQ(pv({"chart", "image", html, "--id", "Sales", "--format", "svg", "-o", work.file("s.svg")}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(work.file("s.svg")).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(pv({"chart", "tag", html, "--id", "Sales", "--src", "s.png"}).out, "<IMG SRC=\"s.png\" id=Sales name=Sales>\r\n");
+    std::string page = pvtest::ReadFile(html);
+    EXPECT_EQ(pv({"page", "render", html}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(html), page);
+
+    EXPECT_EQ(pv({"chart", "method"}).out, "PV\n");
+    EXPECT_EQ(pv({"chart", "method", "IS"}).status, 1);  // no terminal and no --yes: not confirmed
+    EXPECT_EQ(pv({"chart", "method"}).out, "PV\n");
+    EXPECT_EQ(pv({"chart", "method", "IS", "--yes"}).status, 0);
+    EXPECT_EQ(pv({"chart", "method"}).out, "IS\n");
+    EXPECT_EQ(pv({"chart", "method", "XX"}).status, 2);
+}
+
+TEST_F(Cli, PageRenderTakesManyPagesAndFoldersOfThem) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    const std::string made = work.file("made.html");
+    ASSERT_EQ(pv({"page", "insert", made, "--class", "button", "--id", "Next", "LABEL=Next row"}).status, 0);
+    const std::string rendered = pvtest::ReadFile(made);
+    size_t from = rendered.find("-->") + 3, to = rendered.find("<!--plotvane:end");
+    const std::string stale = rendered.substr(0, from) + "old text" + rendered.substr(to);
+    const std::string damaged = rendered.substr(0, to);
+    const std::string site = work.file("site"), single = work.file("single.html");
+    for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", site + "/notes.txt", single})
+        pvtest::WriteFile(page, stale);
+    pvtest::WriteFile(site + "/sub/c.html", damaged);
+
+    RunResult r = pv({"page", "render", single, site});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "plotvane: \"" + site + "\" is a folder (--recursive renders the pages in it)\n");
+    r = pv({"page", "render", single, site + "/a.html", "-o", work.file("out.html")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(work.file("out.html")));
+    EXPECT_EQ(pvtest::ReadFile(single), stale);
+
+    // Without a terminal there is no progress line: the failure alone on standard error.
+    r = pv({"page", "render", "--recursive", "--jobs", "2", site, single});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Rendered 3 pages, 1 failed\n");
+    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker (error 5 in page)\n");
+    for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", single}) EXPECT_EQ(pvtest::ReadFile(page), rendered) << page;
+    EXPECT_EQ(pvtest::ReadFile(site + "/sub/c.html"), damaged);
+    EXPECT_EQ(pvtest::ReadFile(site + "/notes.txt"), stale) << "only pages are taken from folders";
+
+    r = pv({"page", "render", "-r", site + "/sub/b.HTM", site + "/a.html"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Rendered 2 pages, 0 failed\n");
+}
+
+TEST_F(Cli, EditsMadeAtOnceAllSurvive) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string html = work.file("page.html");
+    pvtest::WriteFile(html, "<html><body>\n</body></html>\n");
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_EQ(plotvane({"--install", inst, "page", "insert", html, "--class", "button", "--id", "B" + std::to_string(i)})
+                      .status,
+                  0);
+    EXPECT_EQ(RunAtOnce(config.path(), 20, "--install " + inst + " page set " + html + " --id B$i LABEL=Label$i"), "");
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(StoredValue(html, "B" + std::to_string(i), "LABEL"), "Label" + std::to_string(i)) << i;
+
+    EXPECT_EQ(RunAtOnce(config.path(), 20, "config set Parallel Key$i Value$i"), "");
+    const std::string settings = pvtest::ReadFile(config.file("PlotvaneDTC/settings.ini"));
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(pv::IniText::Lookup(settings, "Parallel", "Key" + std::to_string(i)), "Value" + std::to_string(i)) << i;
+    EXPECT_EQ(pvtest::ListFolder(work.path()), std::vector<std::string>{"page.html"}) << "no temporary file is left";
+}
+
+TEST_F(Cli, LinkedFilesAreWrittenThroughAndReadOnlyOnesRefused) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string real = work.file("site/real.html"), link = work.file("link.html");
+    pvtest::WriteFile(real, "<html><body>\n</body></html>\n");
+    std::filesystem::create_symlink("site/real.html", link);
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", link, "--class", "button", "--id", "B1"}).status, 0);
+    ASSERT_EQ(plotvane({"--install", inst, "page", "set", link, "--id", "B1", "LABEL=Linked"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(StoredValue(real, "B1", "LABEL"), "Linked");
+
+    pvtest::WriteFile(work.file("dotfiles/plotvane.ini"), "[Default]\nPATH=/old\n");
+    std::filesystem::create_directories(config.file("PlotvaneDTC"));
+    std::filesystem::create_symlink(work.file("dotfiles/plotvane.ini"), config.file("PlotvaneDTC/settings.ini"));
+    ASSERT_EQ(plotvane({"config", "set", "Default", "PATH", "/new"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(config.file("PlotvaneDTC/settings.ini")));
+    EXPECT_EQ(pvtest::ReadFile(work.file("dotfiles/plotvane.ini")), "[Default]\nPATH=/new\n");
+
+    ::chmod(real.c_str(), 0444);
+    ::chmod(work.file("dotfiles/plotvane.ini").c_str(), 0444);
+    const std::string page = pvtest::ReadFile(real);
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    } cases[] = {
+        {{"--install", inst, "page", "set", real, "--id", "B1", "LABEL=x"}, real},
+        {{"--install", inst, "page", "render", link}, real},
+        {{"config", "set", "Default", "PATH", "/x"}, work.file("dotfiles/plotvane.ini")},
+    };
+    for (const Case& c : cases) {
+        RunResult r = plotvane(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[2];
+        EXPECT_NE(r.err.find("\"" + c.file + "\""), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(": the file is read-only (mode 0444)"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(pvtest::ReadFile(real), page);
+    EXPECT_EQ(pvtest::ReadFile(work.file("dotfiles/plotvane.ini")), "[Default]\nPATH=/new\n");
+}
+
+TEST_F(Cli, EveryCommandReportsADamagedSpanAlike) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string made = work.file("made.html");
+    pvtest::WriteFile(made, "<html><body>\n</body></html>\n");
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", made, "--class", "button", "--id", "Bad"}).status, 0);
+    ASSERT_EQ(plotvane({"--install", inst, "page", "insert", made, "--class", "chart", "--id", "Good"}).status, 0);
+    const std::string good = pvtest::ReadFile(made);
+    auto replacedOnce = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string script = "<img src=x onerror=alert(1)>";
+    struct Damage {
+        std::string text, reason;
+    } damages[] = {
+        {replacedOnce("props=\"5056", "props=\"0056"), "the property data of control \"Bad\" is damaged: Damaged "
+                                                      "property data: it does not start with PVPB1"},
+        {replacedOnce("class=\"button\"", "class=\"slider\""), "unknown control class \"slider\""},
+        {replacedOnce("id=\"Bad\"", "id=\"" + script + "\""),
+         "the control name \"" + script + "\" is not letters, digits and _ (not starting with a digit)"},
+        {replacedOnce("width=\"100\"", "width=\"0\""),
+         "the width \"0\" of control \"Bad\" is no size in pixels (1 to 32767, without leading zeros)"},
+    };
+    const std::string page = work.file("page.html");
+    const std::vector<std::vector<std::string>> commands = {
+        {"page", "list", page},
+        {"page", "get", page, "--id", "Good"},
+        {"page", "set", page, "--id", "Good", "BGIMAGE=x.png"},
+        {"page", "insert", page, "--class", "button", "--id", "Other"},
+        {"page", "render", page},
+        {"page", "render", page, "-o", work.file("out.html")},
+        {"page", "render", page, made},
+        {"chart", "markup", page, "--id", "Good"},
+        {"chart", "tag", page, "--id", "Good", "--src", "g.png"},
+        {"chart", "image", page, "--id", "Good", "-o", work.file("g.png")},
+    };
+    for (const Damage& d : damages) {
+        pvtest::WriteFile(page, d.text);
+        const std::string line = std::to_string(1 + std::count(d.text.begin(), d.text.begin() + d.text.find("<!--"), '\n'));
+        const std::string reported = "plotvane: " + page + ", line " + line + ": " + d.reason + " (error 5 in page)\n";
+        for (std::vector<std::string> args : commands) {
+            args.insert(args.begin(), {"--install", inst});
+            RunResult r = plotvane(args);
+            const std::string command = args[2] + " " + args[3] + " " + std::to_string(args.size());
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_EQ(r.out.find("onerror"), std::string::npos) << command;
+            EXPECT_NE(r.err.find(reported), std::string::npos) << command << "\n" << r.err;
+            EXPECT_EQ(pvtest::ReadFile(page), d.text) << command;
+        }
+        EXPECT_FALSE(std::filesystem::exists(work.file("out.html")));
+        EXPECT_FALSE(std::filesystem::exists(work.file("g.png")));
+    }
+}
+
+TEST_F(Cli, PageValuesAreTakenAndShownInTheTerminalsCharacterSet) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string html = work.file("page.html");
+    auto run = [&](std::vector<std::string> args, const std::string& locale, const std::string& input = {}) {
+        args.insert(args.begin(), {PLOTVANE_BIN, "--install", inst});
+        return pvtest::Run(args, input, {{"XDG_CONFIG_HOME", config.path()}, {"LC_ALL", locale}});
+    };
+    ASSERT_EQ(run({"page", "insert", html, "--class", "chart", "--id", "C"}, "C.UTF-8").status, 0);
+    const std::string typed = "\xe6\x9d\xb1\xe4\xba\xac Z\xc3\xbcrich & \xc5\x81\xc3\xb3" "d\xc5\xba";  // 東京 Zürich & Łódź
+    ASSERT_EQ(run({"page", "set", html, "--id", "C", "MENU=" + typed}, "C.UTF-8").status, 0);
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "MENU"}, "C.UTF-8").out, typed + "\n");
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "MENU", "--raw"}, "C.UTF-8").out,
+              "&#26481;&#20140; Z\xfcrich & &#321;\xf3" "d&#378;\n");
+    // A terminal of no UTF-8 passes bytes as they are, both ways.
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "MENU"}, "C").out, "&#26481;&#20140; Z\xfcrich & &#321;\xf3" "d&#378;\n");
+
+    // Contents on standard input: UTF-8 is converted; what the importers print (windows-1252) is not.
+    const std::string utf8Document = "<xml><rows><row>\xe6\x9d\xb1\xe4\xba\xac</></><cols><col>Z\xc3\xbcrich</></>"
+                                     "<data><value>1</></></xml>";
+    ASSERT_EQ(run({"page", "set", html, "--id", "C", "--contents", "-"}, "C.UTF-8", utf8Document).status, 0);
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "Contents", "--raw"}, "C.UTF-8").out,
+              "<xml><rows><row>&#26481;&#20140;</></><cols><col>Z\xfcrich</></><data><value>1</></></xml>\n");
+    const std::string imported = "<xml><rows><row>Z\xfcrich</></><cols><col>Q</></><data><value>1</></></xml>";
+    ASSERT_EQ(run({"page", "set", html, "--id", "C", "--contents", "-"}, "C.UTF-8", imported).status, 0);
+    EXPECT_EQ(run({"page", "get", html, "--id", "C", "Contents", "--raw"}, "C.UTF-8").out, imported + "\n");
+}
