@@ -13,9 +13,11 @@ namespace {
 struct ChartAppletComponent : Component, ChartApplet {};
 struct ImageWriterComponent : Component, ImImageWriter {};
 
-const ComponentRegistration engine(ChartApplet::ClassId, [] { return std::make_shared<ChartAppletComponent>(); });
-const ComponentRegistration imageWriter(ImImageWriter::ClassId,
-                                        [] { return std::make_shared<ImageWriterComponent>(); });
+std::shared_ptr<Component> makeEngine() { return std::make_shared<ChartAppletComponent>(); }
+std::shared_ptr<Component> makeImageWriter() { return std::make_shared<ImageWriterComponent>(); }
+
+const ComponentRegistration engine(ChartApplet::ClassId, makeEngine);
+const ComponentRegistration imageWriter(ImImageWriter::ClassId, makeImageWriter);
 
 } // namespace
 

@@ -3,28 +3,24 @@
 #include "base/DtcError.h"
 #include "base/TextUtil.h"
 
-#include <map>
-
 namespace pv {
 
 namespace {
 
-std::map<std::string, ComponentFactory::Maker>& registry() {
-    static std::map<std::string, ComponentFactory::Maker> makers;
-    return makers;
-}
+// The latest registration first.
+const ComponentRegistration* registrations = nullptr;
 
 } // namespace
 
-std::shared_ptr<Component> ComponentFactory::Create(const std::string& classId) {
-    auto it = registry().find(AsciiLower(classId));
-    if (it == registry().end())
-        throw DtcError(429, "ActiveX component can't create object: " + classId, "ComponentFactory");
-    return it->second();
+ComponentRegistration::ComponentRegistration(const char* classId, ComponentFactory::Maker maker)
+    : classId_(classId), maker_(maker), next_(registrations) {
+    registrations = this;
 }
 
-void ComponentFactory::Register(const std::string& classId, Maker maker) {
-    registry()[AsciiLower(classId)] = std::move(maker);
+std::shared_ptr<Component> ComponentFactory::Create(const std::string& classId) {
+    for (const ComponentRegistration* r = registrations; r; r = r->next_)
+        if (EqualsNoCase(r->classId_, classId)) return r->maker_();
+    throw DtcError(429, "ActiveX component can't create object: " + classId, "ComponentFactory");
 }
 
 void ComponentFactory::failWrongKind(const std::string& classId) {

@@ -4,10 +4,8 @@
 // registers its components when it is loaded (ComponentRegistration), so that this one knows
 // none of them.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace pv {
 
@@ -18,12 +16,10 @@ public:
 
 class ComponentFactory {
 public:
-    using Maker = std::function<std::shared_ptr<Component>()>;
+    using Maker = std::shared_ptr<Component> (*)();
 
     // Throws DtcError when no component has that identifier (case does not matter).
     static std::shared_ptr<Component> Create(const std::string& classId);
-    // A later registration of the same identifier replaces the earlier one.
-    static void Register(const std::string& classId, Maker maker);
 
     // Creates and checks that the component is of the expected kind.
     template <class T> static std::shared_ptr<T> CreateAs(const std::string& classId) {
@@ -36,12 +32,21 @@ private:
     [[noreturn]] static void failWrongKind(const std::string& classId);
 };
 
-// Registers at start-up: a namespace-scope object of this type in the folder that makes the
-// component.
-struct ComponentRegistration {
-    ComponentRegistration(const std::string& classId, ComponentFactory::Maker maker) {
-        ComponentFactory::Register(classId, std::move(maker));
-    }
+// Registers a component at start-up: an object of this type at namespace scope in the folder
+// that makes it, kept for the whole run (the libraries that register are never unloaded). It
+// allocates nothing, so that registering costs a program's start next to nothing. A later
+// registration of the same identifier wins.
+class ComponentRegistration {
+public:
+    ComponentRegistration(const char* classId, ComponentFactory::Maker maker);
+    ComponentRegistration(const ComponentRegistration&) = delete;
+    ComponentRegistration& operator=(const ComponentRegistration&) = delete;
+
+private:
+    friend class ComponentFactory;
+    const char* classId_;
+    ComponentFactory::Maker maker_;
+    const ComponentRegistration* next_;
 };
 
 } // namespace pv
