@@ -3,12 +3,19 @@
 #include "base/DtcError.h"
 #include "base/MiscModule.h"
 #include "engine/IniSection.h"
+#include "platform/MemoryPropertyStore.h"
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
 #include <random>
 
 namespace pv {
+
+std::string DesignTimeControl::PersistedForm() {
+    MemoryPropertyStore store;
+    WritePropertiesTo(store);
+    return store.toBytes();
+}
 
 int NewInstanceNumber() {
     static std::mt19937 generator;

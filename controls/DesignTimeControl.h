@@ -37,6 +37,8 @@ public:
     // The same with another store: a copy of the control's state that can be put back.
     virtual void ReadPropertiesFrom(PropertyStore& store) = 0;
     virtual void WritePropertiesTo(PropertyStore& store) = 0;
+    // What the host would keep of the control now, as bytes: equal bytes, equal control.
+    std::string PersistedForm();
 
     // The property pages the host offers for the control, in order, by name.
     virtual std::vector<std::string> PropertyPages() const = 0;

@@ -187,9 +187,31 @@ std::vector<DesignTimeControl*> DesignerWindow::selectedControls() const {
 void DesignerWindow::showProperties() {
     std::vector<DesignTimeControl*> controls = selectedControls();
     if (controls.empty()) return;
-    PropertyFrame frame(controls, this);
-    connect(&frame, &PropertyFrame::applied, this, [this] { refreshViews(); });
-    frame.exec();
+    keepUnmodifiedUnlessChanged(controls, [&] {
+        PropertyFrame frame(controls, this);
+        connect(&frame, &PropertyFrame::applied, this, [this] { refreshViews(); });
+        frame.exec();
+    });
+}
+
+void DesignerWindow::keepUnmodifiedUnlessChanged(const std::vector<DesignTimeControl*>& controls,
+                                                 const std::function<void()>& edit) {
+    // Pages tell the host of every property they write, even of a value written again as it
+    // was; the page is modified only when what it keeps of a control differs afterwards: its
+    // persisted form, name or size.
+    auto kept = [](DesignTimeControl* control) {
+        ControlSite& site = control->site();
+        return control->PersistedForm() + '\n' + site.name() + '\n' + std::to_string(site.widthTwips()) + 'x' +
+               std::to_string(site.heightTwips());
+    };
+    std::vector<std::string> before;
+    for (DesignTimeControl* control : controls) before.push_back(kept(control));
+    bool wasModified = page_->modified();
+    edit();
+    if (wasModified) return;
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (kept(controls[i]) != before[i]) return;
+    page_->setModified(false);
 }
 
 void DesignerWindow::editChart() {
@@ -198,9 +220,11 @@ void DesignerWindow::editChart() {
     auto* chart = dynamic_cast<ChartDTC*>(page_->at(chosen.front()).control.get());
     if (!chart) return;
     const page::LoadedControl& control = page_->at(chosen.front());
-    ChartEditor editor(*chart, QSize(control.site->width(), control.site->height()), this);
-    if (editor.exec() != QDialog::Accepted) return;
-    page_->resize(chosen.front(), editor.pageSize().width(), editor.pageSize().height());
+    keepUnmodifiedUnlessChanged({chart}, [&] {
+        ChartEditor editor(*chart, QSize(control.site->width(), control.site->height()), this);
+        if (editor.exec() != QDialog::Accepted) return;
+        page_->resize(chosen.front(), editor.pageSize().width(), editor.pageSize().height());
+    });
     refreshViews();
 }
 

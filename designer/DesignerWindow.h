@@ -75,6 +75,9 @@ private:
     void resizeSelected();
     void resizeControl(size_t index, int width, int height);
     void showProperties();
+    // Runs an edit of the controls in a dialog; a page that was not modified before stays so
+    // unless a control's persisted form changed.
+    void keepUnmodifiedUnlessChanged(const std::vector<DesignTimeControl*>& controls, const std::function<void()>& edit);
     void editChart();
     // Opens the text or the workbook import dialog and gives a document it returns to the chart.
     void importData(bool workbook);

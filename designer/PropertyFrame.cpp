@@ -16,7 +16,7 @@ namespace pv::designer {
 
 namespace {
 
-// What each selected control holds before a write, to put back when the write fails.
+// What each selected control holds, to put back when a write fails or the author cancels.
 std::vector<MemoryPropertyStore> Snapshot(const std::vector<DesignTimeControl*>& controls) {
     std::vector<MemoryPropertyStore> stores(controls.size());
     for (size_t i = 0; i < controls.size(); ++i)
@@ -24,9 +24,16 @@ std::vector<MemoryPropertyStore> Snapshot(const std::vector<DesignTimeControl*>&
     return stores;
 }
 
+// Puts back what a control held where it differs now.
 void Restore(const std::vector<DesignTimeControl*>& controls, std::vector<MemoryPropertyStore>& stores) {
-    for (size_t i = 0; i < controls.size(); ++i)
-        if (controls[i]) ui::Guarded([&] { controls[i]->ReadPropertiesFrom(stores[i]); }, "PropertyFrame");
+    for (size_t i = 0; i < controls.size() && i < stores.size(); ++i) {
+        if (!controls[i]) continue;
+        ui::Guarded(
+            [&] {
+                if (controls[i]->PersistedForm() != stores[i].toBytes()) controls[i]->ReadPropertiesFrom(stores[i]);
+            },
+            "PropertyFrame");
+    }
 }
 
 } // namespace
@@ -85,6 +92,7 @@ PropertyFrame::~PropertyFrame() = default;
 
 void PropertyFrame::setSelection(std::vector<DesignTimeControl*> selection) {
     selection_ = std::move(selection);
+    committed_ = Snapshot(selection_);
     for (pages::PropertyPage* page : pages_) {
         page->setSelectedControls(selection_);
         ui::Guarded([page] { page->SelectionChanged(); }, "PropertyFrame");
@@ -94,22 +102,32 @@ void PropertyFrame::setSelection(std::vector<DesignTimeControl*> selection) {
 
 bool PropertyFrame::applyChanges() {
     std::vector<MemoryPropertyStore> before = Snapshot(selection_);
-    bool written = false;
+    std::vector<pages::PropertyPage*> written;
     for (pages::PropertyPage* page : pages_) {
         if (!page->Changed()) continue;
         if (!ui::Guarded([page] { page->ApplyChanges(); }, "PropertyFrame")) {
             Restore(selection_, before);
-            // What the page shows was not written: the author may try again.
+            // Nothing the pages show was written, those written before the failure included:
+            // the author may try again.
+            for (pages::PropertyPage* undone : written) undone->setChanged(true);
             page->setChanged(true);
             updateApply();
             emit applied();
             return false;
         }
-        written = true;
+        written.push_back(page);
     }
+    committed_ = Snapshot(selection_);
     updateApply();
-    if (written) emit applied();
+    if (!written.empty()) emit applied();
     return true;
+}
+
+void PropertyFrame::reject() {
+    // Cancel, the close box and Escape leave the controls as the last Apply (or the opening)
+    // left them, also where a page wrote at once.
+    Restore(selection_, committed_);
+    QDialog::reject();
 }
 
 void PropertyFrame::updateApply() {

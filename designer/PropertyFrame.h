@@ -2,7 +2,11 @@
 // The host's property-page frame: a modal dialog with the selected control's pages as tabs, in
 // the order the control declares them, and "OK", "Cancel" and "Apply". "Apply" is enabled while
 // the shown page is marked changed; "OK" and "Apply" write back every changed page. A write that
-// fails is shown to the author and undone on every selected control, so nothing is applied half-way.
+// fails is shown to the author and undone on every selected control, so nothing is applied
+// half-way; "Cancel" undoes what pages wrote since the last "Apply" (a page's reset buttons write
+// at once).
+
+#include "platform/MemoryPropertyStore.h"
 
 #include <QDialog>
 
@@ -34,6 +38,9 @@ public:
     // Writes back every changed page; false when a page failed (the controls are as before).
     bool applyChanges();
 
+    // Cancel: what the pages wrote since the last Apply is undone.
+    void reject() override;
+
 signals:
     // After pages were written back, so the host can show and save the changes.
     void applied();
@@ -42,6 +49,8 @@ private:
     void updateApply();
 
     std::vector<DesignTimeControl*> selection_;
+    // What the controls held when the frame opened or was last applied.
+    std::vector<MemoryPropertyStore> committed_;
     std::vector<pages::PropertyPage*> pages_;
     QTabWidget* tabs_;
     QPushButton* cmdOK;

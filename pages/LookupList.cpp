@@ -2,27 +2,21 @@
 
 #include "base/MiscModule.h"
 #include "controls/ChartDTC.h"
-#include "ui/Text.h"
+#include "pages/PageParts.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 
 namespace pv::pages {
 
 void FillLookupList(QComboBox* list, ChartDTC& chart, const std::string& prefix, int current) {
     DictionaryRef table = chart.GetLookupTable(prefix);
+    std::vector<std::string> names;
     int found = -1;
-    {
-        // Emptying the list is no choice of the author's.
-        QSignalBlocker quiet(list);
-        list->clear();
-        for (int i = 0; i < table->Count(); ++i) {
-            list->addItem(ui::FromCp1252(table->keyAtIndex(i)));
-            if (MiscModule::SafeInt(table->valueAtIndex(i)) == current) found = i;
-        }
-        list->setCurrentIndex(-1);
+    for (int i = 0; i < table->Count(); ++i) {
+        names.push_back(table->keyAtIndex(i));
+        if (MiscModule::SafeInt(table->valueAtIndex(i)) == current) found = i;
     }
-    if (found != list->currentIndex()) list->setCurrentIndex(found);
+    FillAndSelect(list, names, found);
 }
 
 std::optional<int> ReadLookupList(const QComboBox* list, ChartDTC& chart, const std::string& prefix) {

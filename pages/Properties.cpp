@@ -10,6 +10,7 @@
 #include "ui/Twips.h"
 
 #include <QFrame>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -25,16 +26,24 @@ constexpr int FrameWidthTwips = 12450, FrameHeightTwips = 7200;
 struct TabSpec {
     const char* caption;
     const char* form;
+    const char* edits;  // what the tab edits, said by a tab whose form is still to come
 };
-const TabSpec TabForms[] = {{"Styles", "AlStyles"},       {"Chart Styles", "AlChartStyles"},
-                            {"Chart Presentation", "AlChartPresentation"},
-                            {"Table Styles", "AlTableStyles"}, {"Advanced", "AlCustom"},
-                            {"Contents", "AlContents"},     {"Events", "AlEvents"},
-                            {"Format", "AlFormat"},         {"Colors", "AlColors"}};
+const TabSpec TabForms[] = {
+    {"Styles", "AlStyles", ""},
+    {"Chart Styles", "AlChartStyles", ""},
+    {"Chart Presentation", "AlChartPresentation", "how the chart is turned, tilted and lit, with a live preview"},
+    {"Table Styles", "AlTableStyles", ""},
+    {"Advanced", "AlCustom", "every setting the chart's template file offers"},
+    {"Contents", "AlContents", "where the chart's data comes from: its content document or a database query"},
+    {"Events", "AlEvents", "what the chart's events run in the page"},
+    {"Format", "AlFormat", "how the chart's numbers and dates read, in any language"},
+    {"Colors", "AlColors", "every colour of the chart"},
+};
 
 PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
-    if (QString(spec.form) == "AlStyles") return new AlStyles(parent);
-    return new EmptyTabForm(spec.caption, spec.form, parent);
+    QString form = spec.form;
+    if (form == "AlStyles") return new AlStyles(parent);
+    return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
 }
 
 } // namespace
@@ -54,7 +63,6 @@ Properties::Properties(QWidget* parent) : QWidget(parent) {
     frmmain = new QFrame(this);
     frmmain->setObjectName("frmmain");
     frmmain->setFrameShape(QFrame::StyledPanel);
-    frmmain->setFixedSize(ui::TwipsToPixels(FrameWidthTwips, this), ui::TwipsToPixels(FrameHeightTwips, this));
     layout->addWidget(frmmain);
     layout->addStretch(1);
 
@@ -72,6 +80,7 @@ Properties::Properties(QWidget* parent) : QWidget(parent) {
         forms_.push_back(form);
     }
 
+    sizeFrame();
     current_ = previewView_;
     place(current_);
     connect(Tabs, &QTabBar::currentChanged, this, ui::Guard("Properties", [this](int index) { tabChosen(index); }));
@@ -85,17 +94,33 @@ PropertyPage* Properties::tabForm(const QString& caption) const {
     return nullptr;
 }
 
-void Properties::tabChosen(int index) {
-    current_->hide();
-    if (auto* form = qobject_cast<PropertyPage*>(current_)) form->ApplyChanges();
+void Properties::sizeFrame() {
+    // The children are placed 100 twips in from the left and right, 200 down from the top and
+    // 100 up from the bottom; the frame keeps room for the largest of them.
+    QSize room(ui::TwipsToPixels(FrameWidthTwips - 200, this), ui::TwipsToPixels(FrameHeightTwips - 300, this));
+    for (PropertyPage* form : forms_) room = room.expandedTo(form->sizeHint()).expandedTo(form->minimumSizeHint());
+    frmmain->setFixedSize(room.width() + ui::TwipsToPixels(200, this), room.height() + ui::TwipsToPixels(300, this));
+}
 
+void Properties::tabChosen(int index) {
+    // Leaving a tab writes its form. A write that fails has been shown to the author, who stays
+    // on that tab with the form as it was.
+    if (auto* form = qobject_cast<PropertyPage*>(current_)) {
+        if (!ui::Guarded([form] { form->ApplyChanges(); }, "Properties")) {
+            QSignalBlocker quiet(Tabs);
+            Tabs->setCurrentIndex(shownTab_);
+            return;
+        }
+    }
+    current_->hide();
+    shownTab_ = index;
     QString caption = Tabs->tabText(index);
     if (caption == "Preview") {
         current_ = previewView_;
     } else if (PropertyPage* form = tabForm(caption)) {
         current_ = form;
         form->aChartDTC = preview_.get();
-        form->SelectionChanged();
+        ui::Guarded([form] { form->SelectionChanged(); }, "Properties");
     }
     place(current_);
 }

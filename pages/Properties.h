@@ -46,6 +46,7 @@ public:
     PropertyPage* tabForm(const QString& caption) const;
 
 private:
+    void sizeFrame();
     void tabChosen(int index);
     void place(QWidget* child);
     void showPreview();
@@ -58,6 +59,7 @@ private:
     std::vector<QString> captions_;
     std::vector<PropertyPage*> forms_;
     QWidget* current_ = nullptr;
+    int shownTab_ = 0;
 };
 
 } // namespace pv::pages

@@ -52,7 +52,7 @@ QPixmap Chip(int32_t color, QSize size) {
 
 } // namespace
 
-StandardColorPage::StandardColorPage(QWidget* parent) : PropertyPage("Color", PageForm::PropertyPage, parent) {
+StandardColorPage::StandardColorPage(QWidget* parent) : ChartPage("Color", PageForm::PropertyPage, parent) {
     setObjectName("StandardColorPage");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -120,12 +120,8 @@ QWidget* StandardColorPage::makePalette() {
     return palette;
 }
 
-bool StandardColorPage::editsControl(DesignTimeControl& control) const {
-    return dynamic_cast<ChartDTC*>(&control) != nullptr;
-}
-
 void StandardColorPage::load() {
-    ChartDTC* chart = editedAs<ChartDTC>();
+    ChartDTC* chart = this->chart();
     std::vector<int32_t> colors;
     for (const std::string& property : ChartDTC::ColorProperties())
         colors.push_back(chart->GetColor(property));
@@ -136,7 +132,7 @@ void StandardColorPage::load() {
 }
 
 void StandardColorPage::apply() {
-    ChartDTC* chart = editedAs<ChartDTC>();
+    ChartDTC* chart = this->chart();
     const std::vector<std::string>& properties = ChartDTC::ColorProperties();
     for (size_t i = 0; i < working_.size() && i < properties.size(); ++i)
         if (working_[i] != chart->GetColor(properties[i])) chart->SetColor(properties[i], working_[i]);

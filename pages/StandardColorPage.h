@@ -4,7 +4,7 @@
 // colour chooser. The page keeps a working colour per property and writes only those that differ
 // from the chart's.
 
-#include "pages/PropertyPage.h"
+#include "pages/ChartPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,13 +15,12 @@ class QPushButton;
 
 namespace pv::pages {
 
-class StandardColorPage : public PropertyPage {
+class StandardColorPage : public ChartPage {
     Q_OBJECT
   public:
     explicit StandardColorPage(QWidget* parent = nullptr);
 
   protected:
-    bool editsControl(DesignTimeControl& control) const override;
     void load() override;
     void apply() override;
 

@@ -6,6 +6,7 @@
 #include "controls/ChartDTC.h"
 #include "engine/IniModule.h"
 #include "menu/MenuBuilder.h"
+#include "pages/PageParts.h"
 #include "platform/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/Text.h"
@@ -31,33 +32,9 @@ namespace {
 
 const char* const FontSizes[] = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48"};
 
-QLineEdit* NumberBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight);
-    box->setMinimumWidth(64);
-    box->setMaximumWidth(90);
-    return box;
-}
-
-// A list that also takes typing; what is typed is not added to the list.
-QComboBox* TypableList(QWidget* parent, const char* name) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    return list;
-}
-
-QCheckBox* Switch(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
-Styles::Styles(PageForm form, QWidget* parent) : PropertyPage("Styles", form, parent) {
+Styles::Styles(PageForm form, QWidget* parent) : ChartPage("Styles", form, parent) {
     setObjectName(isTabForm() ? "AlStyles" : "Styles");
     const std::string source = isTabForm() ? "AlStyles" : "Styles";
     auto* layout = new QVBoxLayout(this);
@@ -65,12 +42,10 @@ Styles::Styles(PageForm form, QWidget* parent) : PropertyPage("Styles", form, pa
     layout->setSpacing(10);
 
     auto* top = new QFormLayout;
-    cmbDiagramType = new QComboBox(this);
-    cmbDiagramType->setObjectName("cmbDiagramType");
+    cmbDiagramType = ChoiceList(this, "cmbDiagramType");
     top->addRow("&Diagram:", cmbDiagramType);
     if (isTabForm()) {
-        txtAppletID = new QLineEdit(this);
-        txtAppletID->setObjectName("txtAppletID");
+        txtAppletID = TextBox(this, "txtAppletID");
         txtWidth = NumberBox(this, "txtWidth");
         txtHeight = NumberBox(this, "txtHeight");
         top->addRow("&Name:", txtAppletID);
@@ -157,13 +132,11 @@ Styles::Styles(PageForm form, QWidget* parent) : PropertyPage("Styles", form, pa
     layout->addLayout(buttons);
     layout->addStretch(1);
 
+    MarkChangedOnEdit(this, {chkIsTransposed, chkHasBorder, chkHasLegend, cbXGridVisible, cbYGridVisible, chkFontBold,
+                             chkFontItalic, txtSelectedRow, txtSelectedCol, txtDataViewRatio, txtBucketCount,
+                             txtAppletID, txtWidth, txtHeight});
+    // Typing a font marks the page changed; choosing one only when it differs (below).
     auto marks = Guard(source, [this] { markChanged(); });
-    for (QCheckBox* box : {chkIsTransposed, chkHasBorder, chkHasLegend, cbXGridVisible, cbYGridVisible, chkFontBold,
-                           chkFontItalic})
-        connect(box, &QCheckBox::toggled, this, marks);
-    for (QLineEdit* box : {txtSelectedRow, txtSelectedCol, txtDataViewRatio, txtBucketCount, txtAppletID, txtWidth,
-                           txtHeight})
-        if (box) connect(box, &QLineEdit::textChanged, this, marks);
     connect(cmbFontName, &QComboBox::editTextChanged, this, marks);
     connect(cmbFontSize, &QComboBox::editTextChanged, this, marks);
 
@@ -173,18 +146,18 @@ Styles::Styles(PageForm form, QWidget* parent) : PropertyPage("Styles", form, pa
                 cmdMenuBuilder->setEnabled(checked);
             }));
     connect(cmbDiagramType, &QComboBox::currentIndexChanged, this, Guard(source, [this] {
-                ChartDTC* chart = editedAs<ChartDTC>();
+                ChartDTC* chart = this->chart();
                 if (chart && selectedClass() != chart->DiagramClass()) markChanged();
                 txtBucketCount->setEnabled(true);
             }));
     connect(cmbFontName, &QComboBox::currentIndexChanged, this, Guard(source, [this] {
-                ChartDTC* chart = editedAs<ChartDTC>();
+                ChartDTC* chart = this->chart();
                 if (chart && cmbFontName->currentIndex() >= 0 &&
                     ToCp1252(cmbFontName->currentText()) != chart->getStyles().Font()->text("FontName"))
                     markChanged();
             }));
     connect(cmbFontSize, &QComboBox::currentIndexChanged, this, Guard(source, [this] {
-                ChartDTC* chart = editedAs<ChartDTC>();
+                ChartDTC* chart = this->chart();
                 if (chart && cmbFontSize->currentIndex() >= 0 &&
                     MiscModule::SafeInt(ToCp1252(cmbFontSize->currentText())) != chart->getStyles().Font()->number("FontSize"))
                     markChanged();
@@ -193,30 +166,27 @@ Styles::Styles(PageForm form, QWidget* parent) : PropertyPage("Styles", form, pa
     connect(cmdAbout, &QPushButton::clicked, this, Guard(source, [] { dialogs().showAbout(); }));
 }
 
-bool Styles::editsControl(DesignTimeControl& control) const { return dynamic_cast<ChartDTC*>(&control) != nullptr; }
-
 bool Styles::menuAllowed() const {
-    ChartDTC* chart = editedAs<ChartDTC>();
+    ChartDTC* chart = this->chart();
     return !chart || AsciiUpper(chart->GetProperty("HASMENU")) != "FALSE";
 }
 
 void Styles::fillClassList(const std::string& current) {
-    std::vector<std::string> charts = editedAs<ChartDTC>()->getDiagram()->getCharts();
+    std::vector<std::string> charts = chart()->getDiagram()->getCharts();
     int found = -1;
     for (size_t i = 0; i < charts.size(); ++i)
         if (AsciiUpper(charts[i]) == AsciiUpper(current)) found = static_cast<int>(i);
-    FillList(cmbDiagramType, charts);
-    if (found != cmbDiagramType->currentIndex()) cmbDiagramType->setCurrentIndex(found);
+    FillAndSelect(cmbDiagramType, charts, found);
 }
 
 std::string Styles::selectedClass() const {
     int index = cmbDiagramType->currentIndex();
-    std::vector<std::string> charts = editedAs<ChartDTC>()->getDiagram()->getCharts();
+    std::vector<std::string> charts = chart()->getDiagram()->getCharts();
     return index >= 0 && static_cast<size_t>(index) < charts.size() ? charts[static_cast<size_t>(index)] : std::string();
 }
 
 void Styles::load() {
-    ChartDTC* chart = editedAs<ChartDTC>();
+    ChartDTC* chart = this->chart();
     chart::ChartStyles& styles = chart->getStyles();
     bool allowed = menuAllowed();
     cmdMenuBuilder->setEnabled(allowed);
@@ -274,7 +244,7 @@ void Styles::load() {
 }
 
 void Styles::apply() {
-    ChartDTC* chart = editedAs<ChartDTC>();
+    ChartDTC* chart = this->chart();
     chart::ChartStyles& styles = chart->getStyles();
     // With no class chosen (the chart's was not among the engine's), the chart keeps its class.
     std::string chosen = selectedClass();
@@ -318,7 +288,7 @@ void Styles::apply() {
 }
 
 void Styles::openMenuEditor() {
-    ChartDTC* chart = editedAs<ChartDTC>();
+    ChartDTC* chart = this->chart();
     if (!chart) return;
     menu::frmMenuBuilder& menu = menu::frmMenuBuilder::Shared();
     menu.exec();

@@ -4,7 +4,7 @@
 // property page "Styles" and, with three more fields (name, width, height), for the tabbed
 // editor's form `AlStyles`.
 
-#include "pages/PropertyPage.h"
+#include "pages/ChartPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace pv::pages {
 
-class Styles : public PropertyPage {
+class Styles : public ChartPage {
     Q_OBJECT
 public:
     explicit Styles(PageForm form = PageForm::PropertyPage, QWidget* parent = nullptr);
@@ -22,7 +22,6 @@ public:
     void StyleChanged() { markChanged(); }
 
 protected:
-    bool editsControl(DesignTimeControl& control) const override;
     void load() override;
     void apply() override;
 
