@@ -53,6 +53,12 @@ std::optional<double> ParseDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<int16_t> StrictInt16(std::string_view text) {
+    std::optional<double> value = ParseDecimal(text);
+    if (!value || *value != std::trunc(*value) || *value < -32768 || *value > 32767) return std::nullopt;
+    return static_cast<int16_t>(*value);
+}
+
 double RoundHalfEven(double x) {
     double floor = std::floor(x);
     double diff = x - floor;

@@ -18,6 +18,9 @@ double SafeDouble(const std::string& text, double fallback = 0.0);
 // A plain decimal number in the C locale's form (optional sign, digits with an optional "."
 // fraction, optional exponent) with surrounding spaces or tabs; nothing for anything else.
 std::optional<double> ParseDecimal(std::string_view text);
+// A whole number from -32768 to 32767 written as a plain decimal number (a fraction of 0 is
+// allowed); nothing for anything else, where the tolerant conversions would give 0.
+std::optional<int16_t> StrictInt16(std::string_view text);
 // Rounds to the nearest whole number, halves to the even neighbour.
 double RoundHalfEven(double x);
 

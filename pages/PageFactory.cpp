@@ -1,9 +1,11 @@
 #include "pages/PageFactory.h"
 
 #include "pages/ButtonProperties.h"
+#include "pages/ChartStyles.h"
 #include "pages/SnippetProperties.h"
 #include "pages/StandardColorPage.h"
 #include "pages/Styles.h"
+#include "pages/TableStyles.h"
 
 namespace pv::pages {
 
@@ -11,6 +13,8 @@ std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
     if (name == "ButtonProperties") return std::make_unique<ButtonProperties>();
     if (name == "SnippetProperties") return std::make_unique<SnippetProperties>();
     if (name == "Styles") return std::make_unique<Styles>();
+    if (name == "ChartStyles") return std::make_unique<ChartStyles>();
+    if (name == "TableStyles") return std::make_unique<TableStyles>();
     if (name == "StandardColor") return std::make_unique<StandardColorPage>();
     return nullptr;
 }

@@ -4,8 +4,10 @@
 #include "ui/Guard.h"
 #include "ui/Text.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -50,6 +52,17 @@ QRadioButton* Option(QWidget* parent, const char* name, const QString& caption) 
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(name);
     return option;
+}
+
+void OptionGroup(QWidget* parent, std::initializer_list<QRadioButton*> options) {
+    auto* group = new QButtonGroup(parent);
+    for (QRadioButton* option : options) group->addButton(option);
+}
+
+QGroupBox* Frame(QWidget* parent, const QString& caption, const char* name) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(name);
+    return frame;
 }
 
 void MarkChangedOnEdit(PropertyPage* page, std::initializer_list<QWidget*> controls) {

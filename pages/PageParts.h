@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -30,6 +31,10 @@ QComboBox* ChoiceList(QWidget* parent, const char* name);
 QComboBox* TypableList(QWidget* parent, const char* name);
 QCheckBox* Switch(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* Option(QWidget* parent, const char* name, const QString& caption);
+// Options that choose among themselves only, though they share a frame with others.
+void OptionGroup(QWidget* parent, std::initializer_list<QRadioButton*> options);
+// A captioned frame around a group of controls.
+QGroupBox* Frame(QWidget* parent, const QString& caption, const char* name);
 
 // Every edit of these controls marks the page changed: a check box or an option turned, a text
 // box's text, a list's choice or typed text. Values the page's code puts in count as edits

@@ -4,8 +4,10 @@
 #include "controls/page/PageSite.h"
 #include "engine/IniSection.h"
 #include "pages/ChartPicture.h"
+#include "pages/ChartStyles.h"
 #include "pages/EmptyTabForm.h"
 #include "pages/Styles.h"
+#include "pages/TableStyles.h"
 #include "ui/Guard.h"
 #include "ui/Twips.h"
 
@@ -43,6 +45,8 @@ const TabSpec TabForms[] = {
 PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
     QString form = spec.form;
     if (form == "AlStyles") return new AlStyles(parent);
+    if (form == "AlChartStyles") return new AlChartStyles(parent);
+    if (form == "AlTableStyles") return new AlTableStyles(parent);
     return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
 }
 

@@ -66,8 +66,7 @@ Styles::Styles(PageForm form, QWidget* parent) : ChartPage("Styles", form, paren
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
 
-    auto* basic = new QGroupBox("Basic Styles", this);
-    basic->setObjectName("frmBasicStyles");
+    auto* basic = Frame(this, "Basic Styles", "frmBasicStyles");
     auto* basicGrid = new QGridLayout(basic);
     chkIsTransposed = Switch(basic, "chkIsTransposed", "&Transposed");
     chkHasBorder = Switch(basic, "chkHasBorder", "&Border");
@@ -83,8 +82,7 @@ Styles::Styles(PageForm form, QWidget* parent) : ChartPage("Styles", form, paren
     basicGrid->addWidget(cbYGridVisible, 2, 1);
     grid->addWidget(basic, 0, 0);
 
-    auto* selection = new QGroupBox("Selection", this);
-    selection->setObjectName("frmSelection");
+    auto* selection = Frame(this, "Selection", "frmSelection");
     auto* selectionForm = new QFormLayout(selection);
     txtSelectedRow = NumberBox(selection, "txtSelectedRow");
     txtSelectedCol = NumberBox(selection, "txtSelectedCol");
@@ -92,8 +90,7 @@ Styles::Styles(PageForm form, QWidget* parent) : ChartPage("Styles", form, paren
     selectionForm->addRow("C&olumn:", txtSelectedCol);
     grid->addWidget(selection, 0, 1);
 
-    auto* font = new QGroupBox("Font", this);
-    font->setObjectName("frmFont");
+    auto* font = Frame(this, "Font", "frmFont");
     auto* fontForm = new QFormLayout(font);
     cmbFontName = TypableList(font, "cmbFontName");
     cmbFontSize = TypableList(font, "cmbFontSize");
@@ -109,8 +106,7 @@ Styles::Styles(PageForm form, QWidget* parent) : ChartPage("Styles", form, paren
     fontForm->addRow(fontStyle);
     grid->addWidget(font, 1, 0);
 
-    auto* misc = new QGroupBox("Miscellaneous", this);
-    misc->setObjectName("frmMiscellaneous");
+    auto* misc = Frame(this, "Miscellaneous", "frmMiscellaneous");
     auto* miscForm = new QFormLayout(misc);
     txtDataViewRatio = NumberBox(misc, "txtDataViewRatio");
     txtBucketCount = NumberBox(misc, "txtBucketCount");

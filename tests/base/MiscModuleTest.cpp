@@ -20,6 +20,18 @@ TEST(MiscModule, SafeIntReadsPlainNumbersAndRoundsHalvesToEven) {
     for (const Case& c : cases) EXPECT_EQ(SafeInt(c.text), c.expected) << '"' << c.text << '"';
 }
 
+TEST(MiscModule, StrictInt16TakesOnlyWholeNumbersInRange) {
+    struct Case {
+        const char* text;
+        std::optional<int16_t> expected;
+    } cases[] = {
+        {"42", 42},           {" -7 ", -7},          {"12.0", 12},         {"32767", 32767},
+        {"-32768", -32768},   {"32768", std::nullopt}, {"-32769", std::nullopt}, {"2.5", std::nullopt},
+        {"", std::nullopt},   {"abc", std::nullopt}, {"12abc", std::nullopt}, {"1e9", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrictInt16(c.text), c.expected) << '"' << c.text << '"';
+}
+
 TEST(MiscModule, SafeDoubleGivesTheFallbackForAnythingButANumber) {
     EXPECT_DOUBLE_EQ(SafeDouble(" 2.75 "), 2.75);
     EXPECT_DOUBLE_EQ(SafeDouble("-1.5e2"), -150.0);

@@ -233,7 +233,8 @@ TEST(Designer, AChartsStylesAndCustomMenuReachTheSavedPage) {
                 builder->accept();
             },
             "frmMenuBuilder");
-        QTest::mouseClick(Child<QCheckBox>(frame, "chkHasBorder"), Qt::LeftButton);
+        auto* border = Child<QCheckBox>(frame, "chkHasBorder");
+        QTest::mouseClick(border, Qt::LeftButton, {}, QPoint(8, border->height() / 2));  // on the box
         QTest::mouseClick(Child<QPushButton>(frame, "cmdMenuBuilder"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(frame, "cmdOK"), Qt::LeftButton);
     });

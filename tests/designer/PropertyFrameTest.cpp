@@ -6,6 +6,7 @@
 #include "pages/PropertyPage.h"
 #include "ui/UiSupport.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -85,6 +86,70 @@ TEST(PropertyFrame, AWriteThatFailsIsShownAndUndone) {
     EXPECT_NE(frame.result(), QDialog::Accepted) << "the frame stays open";
 }
 
+// Every child of every page lies inside the frame as it opens: nothing is cut off.
+void ExpectEveryPageFits(designer::PropertyFrame& frame) {
+    auto* tabs = Child<QTabWidget>(&frame, "Tabs");
+    frame.show();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        pvtest::Settle();
+        QWidget* page = tabs->widget(i);
+        for (QWidget* child : page->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(page)) continue;
+            QRect inPage(child->mapTo(page, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(page->rect().contains(inPage)) << page->objectName().toStdString() << ": "
+                                                       << child->objectName().toStdString() << " lies outside";
+        }
+    }
+    tabs->setCurrentIndex(0);
+}
+
+TEST(PropertyFrame, AFailedApplyLeavesEveryPageChangedSoThatApplyAgainWritesTheEdit) {
+    Fixture f;
+    auto chartSite = std::make_shared<page::PageSite>("Chart1", 400, 300, nullptr, true);
+    ChartDTC chart(chartSite);
+    chart.InitNew();
+    const int buckets = chart.getStyles().number("nBuckets");
+    designer::PropertyFrame frame({&chart});
+    ExpectEveryPageFits(frame);
+    auto* tabs = Child<QTabWidget>(&frame, "Tabs");
+    Child<QLineEdit>(&frame, "txtBucketCount")->setText("12");  // Styles, written first
+    tabs->setCurrentIndex(1);
+    Child<QCheckBox>(&frame, "chkScrollEnable")->setChecked(true);
+    Child<QLineEdit>(&frame, "txtScrollExtent")->setText("many");  // Chart Styles fails
+    auto* apply = Child<QPushButton>(&frame, "cmdApply");
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_EQ(f.boxes.boxes().shown.size(), 1u);
+    EXPECT_NE(f.boxes.boxes().shown[0].text.find("Extent \"many\""), std::string::npos) << f.boxes.boxes().shown[0].text;
+    EXPECT_EQ(chart.getStyles().number("nBuckets"), buckets) << "rolled back";
+    EXPECT_TRUE(frame.pages()[0]->Changed()) << "the rolled-back Styles page still holds its edit";
+
+    Child<QLineEdit>(&frame, "txtScrollExtent")->setText("3");
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(chart.getStyles().number("nBuckets"), 12);
+    EXPECT_EQ(chart.getStyles().number("scrollExtent"), 3);
+}
+
+TEST(PropertyFrame, CancelUndoesWhatAPageWroteAtOnceSinceTheLastApply) {
+    Fixture f;
+    auto chartSite = std::make_shared<page::PageSite>("Chart1", 400, 300, nullptr, true);
+    ChartDTC chart(chartSite);
+    chart.InitNew();
+    chart.getStyles().getStyleAt(0)->set("shapeStyle", 7);
+    chart.getStyles().getStyleAt(0)->set("markerStyle", 3);
+    designer::PropertyFrame frame({&chart});
+    Child<QTabWidget>(&frame, "Tabs")->setCurrentIndex(1);
+    QTest::mouseClick(Child<QPushButton>(&frame, "cmdResetPoint"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&frame, "cmdApply"), Qt::LeftButton);
+    EXPECT_EQ(chart.getStyles().getStyleAt(0)->number("markerStyle"), -1);
+
+    QTest::mouseClick(Child<QPushButton>(&frame, "cmdResetShape"), Qt::LeftButton);
+    EXPECT_EQ(chart.getStyles().getStyleAt(0)->number("shapeStyle"), -1) << "the reset wrote at once";
+    QTest::mouseClick(Child<QPushButton>(&frame, "cmdCancel"), Qt::LeftButton);
+    EXPECT_EQ(chart.getStyles().getStyleAt(0)->number("shapeStyle"), 7) << "cancel undid it";
+    EXPECT_EQ(chart.getStyles().getStyleAt(0)->number("markerStyle"), -1) << "what Apply wrote stays";
+}
+
 TEST(PropertyFrame, PagesFollowTheFirstSelectedControl) {
     Fixture f;
     auto chartSite = std::make_shared<page::PageSite>("Chart1", 400, 300, nullptr, true);
@@ -92,7 +157,7 @@ TEST(PropertyFrame, PagesFollowTheFirstSelectedControl) {
     chart.InitNew();
 
     designer::PropertyFrame chartFrame({&chart, &f.button});
-    EXPECT_EQ(Captions(Child<QTabWidget>(&chartFrame, "Tabs")), (QStringList{"Styles", "Color"}));
+    EXPECT_EQ(Captions(Child<QTabWidget>(&chartFrame, "Tabs")), (QStringList{"Styles", "Chart Styles", "Table Styles", "Color"}));
     pvtest::Grab(&chartFrame, "PropertyFrame_Chart");
 
     designer::PropertyFrame empty({});

@@ -6,7 +6,9 @@
 #include "pages/PropertyPage.h"
 #include "ui/UiSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -79,6 +81,53 @@ TEST(Properties, LeavingATabWritesItsFormOnlyWhenItWasChanged) {
     f.editor.preview().getStyles().set("nBuckets", 33);
     f.open("Preview");
     EXPECT_EQ(f.buckets(), 33);
+}
+
+TEST(Properties, AWriteThatFailsOnLeavingATabKeepsTheAuthorOnIt) {
+    Fixture f;
+    f.open("Chart Styles");
+    QWidget* form = f.editor.currentChild();
+    Child<QCheckBox>(form, "chkScrollEnable")->setChecked(true);
+    Child<QLineEdit>(form, "txtScrollOrigin")->setText("x");
+    f.open("Table Styles");
+    ASSERT_EQ(f.boxes.boxes().shown.size(), 1u) << "the error is shown";
+    EXPECT_EQ(f.tabs->tabText(f.tabs->currentIndex()), "Chart Styles");
+    EXPECT_EQ(f.editor.currentChild(), form);
+    EXPECT_FALSE(form->isHidden()) << "still shown";
+    EXPECT_EQ(Child<QLineEdit>(form, "txtScrollOrigin")->text(), "x") << "the form as it was";
+
+    Child<QLineEdit>(form, "txtScrollOrigin")->setText("2");
+    f.open("Table Styles");
+    EXPECT_EQ(f.editor.currentChild()->objectName(), "AlTableStyles");
+    EXPECT_EQ(f.editor.preview().getStyles().number("scrollOrigin"), 2);
+    pvtest::Grab(&f.editor, "Properties_TableStyles");
+    f.open("Chart Styles");
+    pvtest::Grab(&f.editor, "Properties_ChartStyles");
+    pvtest::Grab(f.editor.tabForm("Chart Styles"), "AlChartStyles");
+    pvtest::Grab(f.editor.tabForm("Table Styles"), "AlTableStyles");
+}
+
+TEST(Properties, EveryTabFitsTheFrameAndTabsToComeSayWhatTheyWillSet) {
+    Fixture f;
+    f.editor.show();
+    QWidget* frame = Child<QWidget>(&f.editor, "frmmain");
+    for (int i = 0; i < f.tabs->count(); ++i) {
+        f.tabs->setCurrentIndex(i);
+        pvtest::Settle();
+        QWidget* form = f.editor.currentChild();
+        EXPECT_TRUE(frame->rect().contains(form->geometry())) << form->objectName().toStdString();
+        EXPECT_GE(form->width(), form->minimumSizeHint().width()) << form->objectName().toStdString();
+        EXPECT_GE(form->height(), form->minimumSizeHint().height()) << form->objectName().toStdString();
+        for (QWidget* child : form->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(form)) continue;
+            QRect inForm(child->mapTo(form, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(form->rect().contains(inForm))
+                << form->objectName().toStdString() << ": " << child->objectName().toStdString() << " lies outside";
+        }
+    }
+    f.open("Format");
+    EXPECT_EQ(Child<QLabel>(f.editor.currentChild(), "lblComing")->text(),
+              "This tab will set how the chart's numbers and dates read, in any language.");
 }
 
 TEST(Properties, TheMarkupHoldsEditsNotYetApplied) {

@@ -1,7 +1,6 @@
-#include "controls/ChartDTC.h"
-#include "controls/page/PageSite.h"
 #include "engine/IniModule.h"
 #include "menu/MenuBuilder.h"
+#include "pages/ChartPageFixture.h"
 #include "pages/Styles.h"
 #include "ui/UiSupport.h"
 
@@ -18,32 +17,8 @@ using pvtest::Child;
 
 namespace {
 
-struct Chart {
-    explicit Chart(const std::string& name = "Chart1") : site(std::make_shared<page::PageSite>(name, 400, 300, nullptr, true)), chart(site) {
-        chart.InitNew();
-    }
-    std::shared_ptr<page::PageSite> site;
-    ChartDTC chart;
-};
-
-struct Fixture {
-    pvtest::ScopedInstall install;
-    pvtest::ScopedMessageBoxes boxes;
-    pvtest::ScopedDialogs dialogs;
-    Chart one;
-    pages::Styles page;
-    Fixture() { page.setSelectedControls({&one.chart}); }
-    template <class T> T* child(const char* name) { return Child<T>(&page, name); }
-    void type(const char* box, const std::string& text) {
-        auto* edit = child<QLineEdit>(box);
-        edit->selectAll();
-        if (text.empty())
-            edit->del();
-        else
-            QTest::keyClicks(edit, QString::fromStdString(text));
-    }
-    chart::ChartStyles& styles() { return one.chart.getStyles(); }
-};
+using Chart = pvtest::TestChart;
+using Fixture = pvtest::ChartPageFixture<pages::Styles>;
 
 } // namespace
 
