@@ -44,8 +44,9 @@ std::string AxisNumberText(double value) {
 AxisScale AxisScale::For(const AxisStyle& axis, Range values, bool includeZero, bool pad, bool reversed) {
     AxisScale scale;
     scale.reversed_ = reversed;
+    // The axis' own minimum and maximum fix the scale only while it says they are absolute.
     double ownMin = axis.real("scaleMin"), ownMax = axis.real("scaleMax");
-    bool own = ownMax > ownMin;
+    bool own = axis.boolean("bIsAbsolute") && ownMax > ownMin;
     int type = axis.number("scaleType");
     if (type == 1 || type == 2) {
         scale.log_ = true;

@@ -27,8 +27,8 @@ struct Tick {
 class AxisScale {
 public:
     // The scale for the values an axis shows. `includeZero`: bars and areas grow from 0;
-    // `pad`: lines and points keep clear of the plot's edges. The axis' own minimum and maximum,
-    // label count, scale type and base win over what the data suggests.
+    // `pad`: lines and points keep clear of the plot's edges. The axis' own minimum and maximum
+    // (when `bIsAbsolute`), label count, scale type and base win over what the data suggests.
     static AxisScale For(const AxisStyle& axis, Range values, bool includeZero, bool pad, bool reversed);
 
     // Where a value lies along the axis, 0 at its start and 1 at its end; NaN for a value a

@@ -42,10 +42,13 @@ void paintCategoryLabels(const XyPlot& p) {
             canvas.text(canvas.fit(label, std::min(p.turnedLength, room)), at.x,
                         p.labelsBottom ? plot.bottom + 3 + line * 0.35 : plot.top - 3, p.labelsBottom ? 1 : 0, 0.5, -M_PI / 4);
         } else {
-            std::vector<std::string> lines = p.labelMode == LabelMode::TwoLines ? p.wrapped[k] : std::vector<std::string>{label};
+            bool broken = p.labelMode == LabelMode::TwoLines || p.labelMode == LabelMode::ManyLines;
+            std::vector<std::string> lines = broken ? p.wrapped[k] : std::vector<std::string>{label};
             double y = p.labelsBottom ? plot.bottom + 3 : plot.top - 3 - line * static_cast<double>(lines.size() - 1);
+            // A word wider than its band is shortened.
+            double room = p.labelMode == LabelMode::ManyLines ? plot.categoryLength() / categories - 2 : 1e9;
             for (const std::string& text : lines) {
-                canvas.text(text, at.x, y, 0.5, p.labelsBottom ? 0 : 1);
+                canvas.text(canvas.fit(text, room), at.x, y, 0.5, p.labelsBottom ? 0 : 1);
                 y += line;
             }
         }

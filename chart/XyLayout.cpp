@@ -23,6 +23,29 @@ std::vector<std::string> wrapInTwo(const Canvas& canvas, const std::string& labe
     return {};
 }
 
+// Breaks a label at blanks into lines that each fit a width where its words allow, at most
+// `maxLines` (the last takes what is left).
+std::vector<std::string> wrapInLines(const Canvas& canvas, const std::string& label, double width, size_t maxLines) {
+    std::vector<std::string> lines;
+    std::string current;
+    size_t start = 0;
+    while (start <= label.size()) {
+        size_t end = label.find(' ', start);
+        std::string word = label.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string longer = current.empty() ? word : current + ' ' + word;
+        if (!current.empty() && canvas.textWidth(longer) > width && lines.size() + 1 < maxLines) {
+            lines.push_back(current);
+            current = word;
+        } else {
+            current = longer;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    lines.push_back(current);
+    return lines;
+}
+
 } // namespace
 
 bool LayOutXyPlot(XyPlot& p) {
@@ -71,7 +94,18 @@ bool LayOutXyPlot(XyPlot& p) {
     double hLabels = p.showX || p.showY ? line : 0;
     if (!rotated && p.showX && !p.scatter && categories > 0) {
         double band = std::max(1.0, (plotRight - plotLeft) / categories), room = band - 6;
-        if (widestCategory > room) {
+        if (widestCategory > room && p.categoryAxis().boolean("bMultiLineLabel")) {
+            // Multi-line labels break onto as many lines as they need instead of turning, up to
+            // a third of the chart's height.
+            p.labelMode = LabelMode::ManyLines;
+            size_t maxLines = static_cast<size_t>(std::max(1.0, std::floor(height * 0.35 / line)));
+            size_t most = 1;
+            for (const std::string& label : p.categoryLabels) {
+                p.wrapped.push_back(wrapInLines(canvas, label, room, maxLines));
+                most = std::max(most, p.wrapped.back().size());
+            }
+            hLabels = static_cast<double>(most) * line;
+        } else if (widestCategory > room) {
             p.labelMode = LabelMode::TwoLines;
             for (const std::string& label : p.categoryLabels) {
                 p.wrapped.push_back(wrapInTwo(canvas, label, room));

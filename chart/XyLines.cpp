@@ -1,5 +1,5 @@
-// Lines, areas and points, one path per run of values and broken at gaps, and the spread of the
-// line series behind them.
+// Lines, areas and points, one path per run of values (bridging empty values unless the series
+// forces a break there), and the spread of the line series behind them.
 
 #include "chart/XyPlot.h"
 
@@ -70,8 +70,9 @@ void placePoints(const XyPlot& p, int s, std::vector<double>& stackBase, std::ve
     }
 }
 
-// Runs of consecutive values; a scatter plot's line runs through its points by x.
-std::vector<std::vector<int>> runsOf(const XyPlot& p, const std::vector<std::optional<Point>>& points) {
+// The runs a series' line goes through: one over every value, bridging empty ones, or with
+// `breaks` a run of consecutive values each; a scatter plot's line runs through its points by x.
+std::vector<std::vector<int>> runsOf(const XyPlot& p, const std::vector<std::optional<Point>>& points, bool breaks) {
     std::vector<std::vector<int>> runs;
     if (p.scatter) {
         runs.emplace_back();
@@ -81,7 +82,7 @@ std::vector<std::vector<int>> runsOf(const XyPlot& p, const std::vector<std::opt
     } else {
         for (int k = 0; k < p.categories; ++k) {
             if (!points[k]) continue;
-            if (k == 0 || !points[k - 1] || runs.empty()) runs.emplace_back();
+            if (runs.empty() || (breaks && (k == 0 || !points[k - 1]))) runs.emplace_back();
             runs.back().push_back(k);
         }
     }
@@ -185,7 +186,8 @@ void PaintLines(XyPlot& p) {
         if (p.looks[s].look == Look::Bar) continue;
         std::vector<std::optional<Point>> points(p.categories), bases(p.categories);
         placePoints(p, s, stackBase, points, bases);
-        for (const std::vector<int>& run : runsOf(p, points)) {
+        const bool breaks = p.f.styles.getStyleAt(s)->boolean("bForceBreak");
+        for (const std::vector<int>& run : runsOf(p, points, breaks)) {
             if (run.empty()) continue;
             std::vector<Point> top, bottom;
             for (int k : run) top.push_back(*points[k]), bottom.push_back(*bases[k]);

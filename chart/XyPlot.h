@@ -42,8 +42,9 @@ struct Geometry {
     double categoryLength() const { return rotated ? bottom - top : right - left; }
 };
 
-// How the category labels fit along a horizontal category axis.
-enum class LabelMode { OneLine, TwoLines, Turned };
+// How the category labels fit along a horizontal category axis: on one line, broken onto two,
+// turned, or (multi-line labels) broken onto as many lines as they need.
+enum class LabelMode { OneLine, TwoLines, Turned, ManyLines };
 
 struct XyPlot {
     XyPlot(const Frame& frame, const std::string& chartKind) : f(frame), kind(chartKind) {}
@@ -75,7 +76,7 @@ struct XyPlot {
     double vLabels = 0; // the vertical axis' labels
     std::vector<std::string> categoryLabels;
     LabelMode labelMode = LabelMode::OneLine;
-    std::vector<std::vector<std::string>> wrapped;  // each label in two lines (TwoLines)
+    std::vector<std::vector<std::string>> wrapped;  // each label's lines (TwoLines, ManyLines)
     int every = 1;                                  // every how many categories a label shows
     double turnedLength = 0;
 

@@ -70,6 +70,8 @@ doc wide Country Measure "People" "Iceland|Ireland|Spain|Germany|India" "Populat
 doc revenue Quarter Figure "" "Q1|Q2|Q3|Q4|Q5|Q6" "Revenue (k€)|Margin %" \
   "1200|12.5|1350|14|990|9.5|1600|16.25|1720|17|1810|15.5"
 printf '<xml><rows/><cols/><data/></>' >"$out/data/empty.xml"
+doc gaps Month Measure "Count" "Jan|Feb|Mar|Apr|May|Jun|Jul" "Visits|Orders" \
+  "40|12|55||48|15|61|19||21|70|25|66|23"
 
 # Sixty days of three measurements.
 rows= cols="Visitors|Orders|Returns" values=
@@ -148,6 +150,13 @@ cases+=("line-zlabels|LINE CHART|sales|<STYLES bShowZLabels=\"true\"/>|bShowZLab
 for shape in LINE:2 STEP:8 PYRAMID:3 CYLINDER:7; do
   cases+=("bar-shape-$(echo "${shape%:*}" | tr 'A-Z' 'a-z')|BAR CHART|sales|<SERIES INDEX=\"1\" shapeStyle=\"${shape#*:}\"/>|series 2 with shapeStyle ${shape%:*}")
 done
+cases+=("line-gaps|LINE CHART|gaps||empty values bridged"
+        "line-gaps-forcebreak|LINE CHART|gaps|<SERIES INDEX=\"0\" bForceBreak=\"true\"/>|series 1 with bForceBreak (broken at its empty values)"
+        "area-gaps-forcebreak|AREA CHART|gaps|<SERIES INDEX=\"1\" bForceBreak=\"true\"/>|series 2 with bForceBreak on an area"
+        "bar-scale-not-absolute|BAR CHART|sales|<AXIS NAME=\"yAxis\" scaleMin=\"50\" scaleMax=\"400\"/>|scaleMin 50 and scaleMax 400 without bIsAbsolute (the data's scale)"
+        "bar-scale-absolute|BAR CHART|sales|<AXIS NAME=\"yAxis\" bIsAbsolute=\"true\" scaleMin=\"50\" scaleMax=\"400\"/>|bIsAbsolute with scaleMin 50 and scaleMax 400"
+        "line-labelcount|LINE CHART|sales|<AXIS NAME=\"yAxis\" labelCount=\"12\"/>|labelCount 12 on yAxis"
+        "bar-multiline-labels|BAR CHART|long-labels|<AXIS NAME=\"xAxis\" bMultiLineLabel=\"true\"/>|bMultiLineLabel on xAxis (labels on several lines, not turned)")
 cases+=("line-shape-step|LINE CHART|negative|<SERIES INDEX=\"0\" shapeStyle=\"8\"/>|series 1 with shapeStyle STEP"
         "bar-3d-shape-cylinder|BAR CHART|sales|<STYLES bIs3D=\"true\"/><SERIES INDEX=\"1\" shapeStyle=\"7\"/>|shapeStyle CYLINDER in 3D")
 

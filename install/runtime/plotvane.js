@@ -164,8 +164,9 @@ var SCHEMAS = {
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
     'l SelectionMode 3|i DefaultRowHeight 20|i RowLabelWidth 80|b bshowRowLabels true|i DefaultColWidth 60|' +
     'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null|t BackgroundImage ',
-  axis: 'b bIsVisible true|t Title |l scaleType 0|d base 10|d scaleMin 0|d scaleMax 0|i labelCount 0',
-  series: 'n ForeColor null|l shapeStyle -1|l markerStyle -1|b bSecondYAxis false',
+  axis: 'b bIsVisible true|t Title |l scaleType 0|d base 10|b bIsAbsolute false|d scaleMin 0|d scaleMax 0|i labelCount 0|' +
+    'b bMultiLineLabel false',
+  series: 'n ForeColor null|l shapeStyle -1|l markerStyle -1|b bSecondYAxis false|b bForceBreak false',
   zExtent: 'd x 0.1|d Y -0.1',
   font: 't FontName DejaVu Sans|i FontSize 10|b FontBold false|b FontItalic false',
   format: 'l Type 4|t Pattern #,##0.##|b UseDefaultLocale true|t Language en|i DateStyle 3'
@@ -529,6 +530,18 @@ function wrap2(cv, t, width) {
   return null;
 }
 
+// A label broken at spaces into lines that each fit `width` where its words allow, at most `most` (the last
+// takes what is left).
+function wrapLines(cv, t, width, most) {
+  var words = t.split(' '), out = [], cur = words[0];
+  for (var i = 1; i < words.length; i++) {
+    if (cv.textWidth(cur + ' ' + words[i]) > width && out.length + 1 < most) { out.push(cur); cur = words[i]; }
+    else cur += ' ' + words[i];
+  }
+  out.push(cur);
+  return out;
+}
+
 // A path through points, straight or a monotone cubic (Fritsch and Carlson's tangents, which never overshoot
 // a point) worked out where coordinate `c` is the category's; `cont` carries on the path drawn so far.
 function linePath(pts, smooth, c, cont) {
@@ -556,7 +569,9 @@ function linePath(pts, smooth, c, cont) {
 // axis cannot show it), its grid's values and its labelled ones. `pad` keeps points off the ends (2: not below
 // a zero the data stays above); between a logarithmic axis' powers, labels `need` pixels apart must fit `length`.
 function makeScale(axis, vals, pad, length, need) {
-  var lo = Infinity, hi = -Infinity, least = Infinity, grid = [], labels = [], fixed = axis.scaleMax > axis.scaleMin, i, v;
+  var lo = Infinity, hi = -Infinity, least = Infinity, grid = [], labels = [], i, v;
+  // The axis' own minimum and maximum fix the scale only while it says they are absolute.
+  var fixed = axis.bIsAbsolute && axis.scaleMax > axis.scaleMin;
   vals.forEach(function (v) { lo = Math.min(lo, v); hi = Math.max(hi, v); if (v > 0) least = Math.min(least, v); });
   if (axis.scaleType === 1 || axis.scaleType === 2) {
     var b = axis.base > 1 ? axis.base : 10, L = function (v) { return Math.log(v) / Math.log(b); };
@@ -730,11 +745,13 @@ function paintXy(f, kind) {
   var face = function (a, b, fill) { return deco('path', { d: poly([a, b, shift(b), shift(a)]), fill: fill }); };
 
   // Category labels across the plot: one line where all fit their band, else two where all fit so, else turned
-  // 45 degrees and thinned so that they keep a line apart, no longer than leaves the chart and 35% of its height.
+  // 45 degrees and thinned so that they keep a line apart, no longer than leaves the chart and 35% of its height;
+  // multi-line labels instead break onto as many lines as they need, up to 35% of the chart's height.
   var band = (rotated ? p.bottom - p.top : p.right - p.left) / Math.max(1, K), every = 1, lines = null, turned = 0;
   var slant = Math.SQRT1_2, gap = 3 + line * slant / 2;
   if (!scatter && !rotated && cat.show && K && !cat.ticks.every(function (t) { return cv.textWidth(t[1]) <= band - 6; })) {
-    lines = cat.ticks.map(function (t) { return wrap2(cv, t[1], band - 6); });
+    var most = Math.max(1, Math.floor(f.H * 0.35 / line));
+    lines = cat.ticks.map(function (t) { return axes.xAxis.bMultiLineLabel ? wrapLines(cv, t[1], band - 6, most) : wrap2(cv, t[1], band - 6); });
     if (!lines.every(Boolean)) {
       lines = null;
       every = Math.max(1, Math.ceil(line * 1.42 / band));
@@ -744,7 +761,8 @@ function paintXy(f, kind) {
         turned = Math.max(turned, Math.min(cv.textWidth(t[1]), t[2]));
       }
     }
-    grow(cat.side, lines ? line : gap + turned * slant + line * slant / 2 - line);
+    grow(cat.side, lines ? (Math.max.apply(null, lines.map(function (l) { return l.length; })) - 1) * line
+      : gap + turned * slant + line * slant / 2 - line);
   } else if (rotated) every = Math.max(1, Math.ceil(line / band));
   else if (scatter && cat.ticks.length > 1) {
     // Number labels along x are thinned out until they no longer touch.
@@ -792,7 +810,7 @@ function paintXy(f, kind) {
       if (x === val && v && S.bIsYGridVisible) back(p.left, edge(q[1]), p.right, edge(q[1]));
       if (!x.show) continue;
       if (t[2] != null) cv.label(t[1], t[2], q[0], o + (end ? 1 : -1) * (gap - 3), end, 0.5, fore, false, -45);
-      else lk.forEach(function (l, j) { put(l, v ? x.size : x === cat && !scatter ? band * every - 2 : Infinity, lk.length > 1 ? (j - 1 + end) * line : 0); });
+      else lk.forEach(function (l, j) { put(l, v ? x.size : x === cat && !scatter ? band * every - 2 : Infinity, (end ? j : j - lk.length + 1) * line); });
     }
     var e = p[{ l: 'left', r: 'right', t: 'top', b: 'bottom' }[s]] + 0.5;
     if (v) cv.line(e, p.top, e, p.bottom + 0.5, fore); else cv.line(p.left, e, p.right, e, fore);
@@ -878,8 +896,8 @@ function paintXy(f, kind) {
     for (s = 0; d.values[s][k] === null;) s++;
     points.push(node('g', mark('pv-bar', d, s, k, { fill: body }), parts));
   }
-  // Lines, areas and points: one path per series, broken at gaps (a scatter plot's in the order of x); the lowest
-  // and highest point at each category bound the "VaR" band.
+  // Lines, areas and points: one path per series, bridging empty values unless the series forces a break there
+  // (a scatter plot's in the order of x); the lowest and highest point at each category bound the "VaR" band.
   var stackBase = {}, bandAt = [];
   for (s = firstY; s < N && !stock; s++) {
     var kd = kindOf(s);
@@ -897,7 +915,7 @@ function paintXy(f, kind) {
       var e = bandAt[k] = bandAt[k] || [cf, fv, fv];
       e[1] = Math.min(e[1], fv);
       e[2] = Math.max(e[2], fv);
-      if (!runs.length || (!scatter && !pts[k - 1])) runs.push([]);
+      if (!runs.length || (!scatter && styleOf(s).bForceBreak && !pts[k - 1])) runs.push([]);
       runs[runs.length - 1].push(k);
     }
     if (scatter && runs.length) runs[0].sort(function (u, w) { return pts[u][0] - pts[w][0]; });

@@ -30,9 +30,15 @@ struct Drawn {
     std::string png, map;
 };
 
-Drawn draw(const std::string& chartClass, const std::string& styles, const std::string& more = "") {
+// Two series over six months, each with an empty value.
+const char* Gaps = "<xml><rows>Month<row>Jan</><row>Feb</><row>Mar</><row>Apr</><row>May</><row>Jun</></>"
+                   "<cols>Measure<col>Visits</><col>Orders</></><data>Count<value>40</><value>12</><value>55</><value>"
+                   "</><value></><value>15</><value>61</><value>19</><value>58</><value>21</><value>70</><value>25</></></>";
+
+Drawn draw(const std::string& chartClass, const std::string& styles, const std::string& more = "",
+           const char* contents = Sales) {
     ChartApplet engine;
-    engine.setXmlContents(Sales);
+    engine.setXmlContents(contents);
     engine.setSize(400, 300);
     engine.setXmlStyle(styleDocument(chartClass, styles, more));
     ImImageWriter writer;
@@ -130,6 +136,24 @@ TEST(ChartStylesDrawn, EachSwitchMeansWhatItsNameSays) {
     std::vector<Area> pie = areas(draw("PIE CHART", "").map), exploded = areas(draw("PIE CHART", "PieStyle=\"1\"").map);
     const Area &flat = at(pie, 0, 0), &apart = at(exploded, 0, 0);
     EXPECT_NE(flat.coords[flat.coords.size() - 2], apart.coords[apart.coords.size() - 2]);
+}
+
+TEST(ChartStylesDrawn, TheAxisAndSeriesMembersOfTheChartStylesPageShow) {
+    auto top = [](const Drawn& drawn, int row, int col) { return at(areas(drawn.map), row, col).coords[1]; };
+    Drawn plain = draw("BAR CHART", ""), ownRange = draw("BAR CHART", "", "<AXIS NAME=\"yAxis\" scaleMin=\"0\" scaleMax=\"1000\"/>\r\n");
+    Drawn absolute = draw("BAR CHART", "", "<AXIS NAME=\"yAxis\" bIsAbsolute=\"true\" scaleMin=\"0\" scaleMax=\"1000\"/>\r\n");
+    EXPECT_EQ(plain.png, ownRange.png) << "without bIsAbsolute the scale follows the data";
+    EXPECT_GT(top(absolute, 2, 0), top(plain, 2, 0) + 50) << "a fixed range up to 1000 makes the bars short";
+
+    EXPECT_NE(plain.png, draw("BAR CHART", "", "<AXIS NAME=\"yAxis\" labelCount=\"12\"/>\r\n").png);
+    EXPECT_NE(plain.png, draw("BAR CHART", "", "<AXIS NAME=\"xAxis\" bMultiLineLabel=\"true\"/>\r\n").png)
+        << "long region names break onto lines instead of turning";
+
+    // An empty value: the line is bridged over it, or broken there with bForceBreak.
+    Drawn bridged = draw("LINE CHART", "", "", Gaps);
+    Drawn broken = draw("LINE CHART", "", "<SERIES INDEX=\"0\" bForceBreak=\"true\"/>\r\n", Gaps);
+    EXPECT_NE(bridged.png, broken.png);
+    EXPECT_EQ(areas(bridged.map).size(), areas(broken.map).size()) << "the same points either way";
 }
 
 TEST(ChartStylesDrawn, TableColumnsFitTheirTextsAndTheWidth) {

@@ -148,7 +148,7 @@ test('the style document sets the members it names, in any case, and keeps the r
   assert.equal(st.axes.yAxis.Title, 'A &lt; "B"\n');
   assert.equal(st.axes.yAxis.scaleMax, 50);
   assert.equal(st.axes.xAxis.Title, '');
-  assert.deepEqual(st.series[2], { ForeColor: 255, shapeStyle: -1, markerStyle: 4, bSecondYAxis: false });
+  assert.deepEqual(st.series[2], { ForeColor: 255, shapeStyle: -1, markerStyle: 4, bSecondYAxis: false, bForceBreak: false });
   assert.equal(st.series[1], undefined, 'an index that is no whole number is passed over');
   assert.deepEqual([st.font.FontSize, st.font.FontBold, st.zExtent.x, st.zExtent.Y], [12, true, 0.3, -0.1]);
   assert.deepEqual([st.rowHeights, st.colWidths], [{ 3: 22 }, {}]);

@@ -204,3 +204,29 @@ test('the table view sizes its columns to their text and fills the width', () =>
   assert.deepEqual(cols(draw(wide, 'TABLE', { styles: 'doAutoResize="false"' })).slice(0, 2), [60, 60]);
   assert.ok(!texts(draw(wide, 'TABLE')).includes('1234567890123'), 'shortened to fit');
 });
+
+test('the Chart Styles page\'s axis and series members: a fixed range, more steps, multi-line labels, breaks', () => {
+  const ownRange = '<AXIS NAME="yAxis" scaleMin="0" scaleMax="1000"/>';
+  const top = (tree) => at(marks(tree, 'pv-bar'), '0,0').y;
+  assert.deepEqual(draw(SALES, 'BAR CHART', { more: ownRange }), draw(SALES, 'BAR CHART'), 'without bIsAbsolute the scale follows the data');
+  const fixed = draw(SALES, 'BAR CHART', { more: '<AXIS NAME="yAxis" bIsAbsolute="true" scaleMin="0" scaleMax="1000"/>' });
+  assert.ok(top(fixed) > top(draw(SALES, 'BAR CHART')) + 50, 'a range up to 1000 makes the bars short');
+
+  const values = (tree) => findAll(tree, (n) => n.tag === 'text' && /^\d+$/.test(n.text)).length;
+  assert.ok(values(draw(SALES, 'LINE CHART', { more: '<AXIS NAME="yAxis" labelCount="12"/>' })) > values(draw(SALES, 'LINE CHART')));
+
+  const long = doc(['Industrial dehumidifiers, wall-mounted', 'Replacement filters for air purifiers', 'Extended warranty (3 years)'],
+    { Units: [1, 2, 3] });
+  const turned = findAll(draw(long, 'BAR CHART'), (n) => n.tag === 'text' && /rotate/.test(n.attrs.transform || ''));
+  const multi = draw(long, 'BAR CHART', { more: '<AXIS NAME="xAxis" bMultiLineLabel="true"/>' });
+  assert.ok(turned.length > 0, 'long labels turn by default');
+  assert.equal(findAll(multi, (n) => n.tag === 'text' && /rotate/.test(n.attrs.transform || '') && n.text !== 'Units').length, 0,
+    'multi-line labels do not turn');
+  assert.ok(texts(multi).includes('Industrial'), 'a label broken at its blanks');
+
+  const gaps = doc(['Jan', 'Feb', 'Mar', 'Apr'], { Visits: [40, 55, '', 61] });
+  const pathOf = (tree) => findAll(tree, (n) => n.tag === 'path' && /pv-line/.test(n.attrs.class || ''))[0].attrs.d;
+  assert.equal((pathOf(draw(gaps, 'LINE CHART')).match(/M/g) || []).length, 1, 'bridged over the empty value');
+  assert.equal((pathOf(draw(gaps, 'LINE CHART', { more: '<SERIES INDEX="0" bForceBreak="true"/>' })).match(/M/g) || []).length, 2,
+    'broken at it');
+});
