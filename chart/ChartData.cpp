@@ -2,6 +2,8 @@
 
 #include "base/MiscModule.h"
 
+#include <algorithm>
+
 namespace pv::chart {
 
 ChartData ExtractChartData(const ContentDocument& document, bool transposed) {
@@ -27,6 +29,22 @@ ChartData ExtractChartData(const ContentDocument& document, bool transposed) {
             data.values.back().push_back(MiscModule::ParseDecimal(cell));
         }
     }
+    return data;
+}
+
+int ScrollStart(int origin, int extent, int categories) {
+    return std::clamp(origin, 0, std::max(0, categories - extent));
+}
+
+ChartData ScrollWindow(ChartData data, int origin, int extent) {
+    const int count = data.categoryCount();
+    if (extent <= 0 || count == 0) return data;
+    const int start = ScrollStart(origin, extent, count), end = std::min(count, start + extent);
+    auto window = [&](auto& list) { list = {list.begin() + start, list.begin() + end}; };
+    window(data.categories);
+    for (auto& values : data.values) window(values);
+    for (auto& texts : data.texts) window(texts);
+    (data.transposed ? data.firstCol : data.firstRow) += start;
     return data;
 }
 

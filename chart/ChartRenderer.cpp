@@ -107,6 +107,8 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
     if (!table) {
         data = ExtractChartData(document, styles.boolean("IsTransposed"));
         if (styles.boolean("bShowSelected")) data = onlySelectedRow(std::move(data), model.rowSelection);
+        // A scrolled chart shows its window of categories; the browser scrolls it on.
+        data = ScrollWindow(std::move(data), styles.number("scrollOrigin"), styles.number("scrollExtent"));
     }
 
     double margin = 8;

@@ -156,6 +156,7 @@ cases+=("line-gaps|LINE CHART|gaps||empty values bridged"
         "bar-scale-not-absolute|BAR CHART|sales|<AXIS NAME=\"yAxis\" scaleMin=\"50\" scaleMax=\"400\"/>|scaleMin 50 and scaleMax 400 without bIsAbsolute (the data's scale)"
         "bar-scale-absolute|BAR CHART|sales|<AXIS NAME=\"yAxis\" bIsAbsolute=\"true\" scaleMin=\"50\" scaleMax=\"400\"/>|bIsAbsolute with scaleMin 50 and scaleMax 400"
         "line-labelcount|LINE CHART|sales|<AXIS NAME=\"yAxis\" labelCount=\"12\"/>|labelCount 12 on yAxis"
+        "bar-scrolled|BAR CHART|many-rows|<STYLES scrollOrigin=\"10\" scrollExtent=\"12\"/>|scrollExtent 12 from scrollOrigin 10 (days 11 to 22)"
         "bar-multiline-labels|BAR CHART|long-labels|<AXIS NAME=\"xAxis\" bMultiLineLabel=\"true\"/>|bMultiLineLabel on xAxis (labels on several lines, not turned)")
 cases+=("line-shape-step|LINE CHART|negative|<SERIES INDEX=\"0\" shapeStyle=\"8\"/>|series 1 with shapeStyle STEP"
         "bar-3d-shape-cylinder|BAR CHART|sales|<STYLES bIs3D=\"true\"/><SERIES INDEX=\"1\" shapeStyle=\"7\"/>|shapeStyle CYLINDER in 3D")

@@ -158,7 +158,7 @@ var SCHEMAS = {
   styles: 'c BackgroundColor #FFFFFF|c ForegroundColor #000000|c BackColor #FFFFFF|c ForeColor #000000|' +
     'c GridColor #D0D0D0|c TagColor #FFFFE1|c SelectionBackColor #000080|c SelectionForeColor #FFFFFF|' +
     'b IsTransposed false|b HasBorder false|b HasLegend true|b HasPopupMenu true|b bIsXGridVisible false|' +
-    'b bIsYGridVisible true|l tipStyle 0|b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
+    'b bIsYGridVisible true|i scrollOrigin 0|i scrollExtent -1|i scrollDelta 1|i scrollLayout 0|l tipStyle 0|b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
     'l Reverse 0|l LabelStyle 0|l paintStyle 0|l curveStyle 0|b bIsZGridVisible false|b bShowZLabels false|b EqualCols true|' +
     'b doAutoResize true|' +
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
@@ -423,6 +423,20 @@ function onlySelectedRow(d, row) {
   return d;
 }
 
+// The first category a scrolled chart shows: the origin, moved back so that the window of `extent` categories
+// stays full where the data allows.
+function scrollStart(origin, extent, count) { return clamp(origin | 0, 0, Math.max(0, count - extent)); }
+// Only the window of `extent` categories from scrollStart; all of them when `extent` is 0 or less (scrolling off).
+function scrollWindow(d, origin, extent) {
+  var count = d.categories.length;
+  if (!(extent > 0) || !count) return d;
+  var a = scrollStart(origin, extent, count), b = Math.min(count, a + extent);
+  d.categories = d.categories.slice(a, b);
+  d.cats = d.cats.slice(a, b);
+  d.values = d.values.map(function (v) { return v.slice(a, b); });
+  return d;
+}
+
 // --- Drawing: a tree of { tag, attrs, text, children } that the browser part turns into SVG.
 
 function r2(v) { return Math.round(v * 100) / 100; }
@@ -635,7 +649,8 @@ function drawLegend(cv, fore, names, looks, title, top, right, bottom, maxWidth)
   return width;
 }
 
-// model: { chartClass, style (parseStyle), doc, width, height, row, col, rotated, threeD (else the style's), view, uid }
+// model: { chartClass, style (parseStyle), doc, width, height, row, col, rotated, threeD (else the style's), view, uid,
+//   origin (the first category of a scrolled chart, else the style's) }
 function renderChart(model) {
   var st = model.style || defaultStyle(), S = st.styles, font = st.font, doc = model.doc || emptyDocument();
   var W = Math.max(1, +model.width || 0), H = Math.max(1, +model.height || 0), px = clamp(font.FontSize, 1, 200) * 96 / 72;
@@ -644,6 +659,7 @@ function renderChart(model) {
   if (S.BackgroundImage) cv.add(node('image', { href: S.BackgroundImage, width: W, height: H }));
   var d = extractData(doc, !!S.IsTransposed !== !!model.rotated);
   if (S.bShowSelected) d = onlySelectedRow(d, row);
+  d = scrollWindow(d, model.origin == null ? S.scrollOrigin : model.origin, S.scrollExtent);
   var cls = String(model.view === 'table' ? 'TABLE' : model.chartClass || st.chartClass || 'BAR CHART').toUpperCase();
   var f = { cv: cv, st: st, S: S, d: d, doc: doc, row: row, col: col, threeD: model.threeD == null ? !!S.bIs3D : !!model.threeD,
     rotated: !!model.rotated, uid: model.uid || 0, W: W, H: H, left: 8, top: 8, right: W - 8, bottom: H - 8, fore: S.ForeColor };
@@ -1321,7 +1337,58 @@ Chart.prototype.read = function () {
   this.width = parseSize(ds.width, 400);
   this.height = parseSize(ds.height, 300);
   this.state = { row: this.clamp(parseIndex(ds.row), this.doc.rows.length), col: this.clamp(parseIndex(ds.col), colCount(this.doc)),
-    view: 'chart', rotated: false, threeD: !!this.style.styles.bIs3D };
+    view: 'chart', rotated: false, threeD: !!this.style.styles.bIs3D, origin: this.style.styles.scrollOrigin };
+};
+
+// A scrolled chart: how many categories it has and shows, and where its window starts; null when it does not
+// scroll (scrolling off, every category shown, or the table view, which has its own scroll bars).
+Chart.prototype.scrolling = function () {
+  var S = this.style.styles, s = this.state, extent = S.scrollExtent;
+  var count = transposedOf(this.style, s) ? colCount(this.doc) : this.doc.rows.length;
+  if (s.view === 'table' || !(extent > 0) || extent >= count) return null;
+  return { count: count, extent: extent, start: scrollStart(s.origin, extent, count), delta: Math.max(1, S.scrollDelta) };
+};
+
+// Moves the window `steps` deltas on (back when negative), or to one end (steps Infinity or -Infinity); false when
+// it did not move.
+Chart.prototype.scroll = function (steps) {
+  var w = this.scrolling();
+  if (!w) return false;
+  var to = scrollStart(Math.abs(steps) === Infinity ? (steps > 0 ? w.count : 0) : w.start + steps * w.delta, w.extent, w.count);
+  if (to === w.start) return false;
+  this.state.origin = to;
+  this.redraw();
+  this.live.textContent = 'Showing ' + (to + 1) + ' to ' + (to + w.extent) + ' of ' + w.count;
+  return true;
+};
+
+// The visible scroll controls of layout 1 (a strip under the chart) or 2 (a strip at its right), or none.
+Chart.prototype.scroller = function (w) {
+  var self = this, layout = w ? this.style.styles.scrollLayout : 0, across = layout === 1;
+  if (layout !== 1 && layout !== 2) { if (this.bar) this.bar.style.display = 'none'; return [0, 0]; }
+  var css = 'position:absolute;display:flex;align-items:center;justify-content:center;gap:6px;font:12px sans-serif;';
+  if (!this.bar) {
+    this.bar = div('pv-scroll', css, this.el);
+    this.bar.buttons = [-1, 1].map(function (dir) {
+      var b = self.bar.appendChild(document.createElement('button'));
+      b.type = 'button';
+      b.className = dir < 0 ? 'pv-scroll-back' : 'pv-scroll-on';
+      b.style.cssText = 'min-width:22px;padding:0 4px';
+      b.addEventListener('click', function () { self.scroll(dir); });
+      return b;
+    });
+    this.bar.range = this.bar.insertBefore(document.createElement('span'), this.bar.buttons[1]);
+  }
+  var bar = this.bar, size = across ? [0, 24] : [28, 0];
+  bar.style.cssText = css + 'flex-direction:' + (across ? 'row;left:0;right:0;bottom:0;height:24px' : 'column;top:0;bottom:0;right:0;width:28px');
+  bar.buttons[0].textContent = across ? '\u25C0' : '\u25B2';
+  bar.buttons[1].textContent = across ? '\u25B6' : '\u25BC';
+  bar.buttons[0].setAttribute('aria-label', 'Earlier categories');
+  bar.buttons[1].setAttribute('aria-label', 'Later categories');
+  bar.buttons[0].disabled = w.start <= 0;
+  bar.buttons[1].disabled = w.start + w.extent >= w.count;
+  bar.range.textContent = across ? (w.start + 1) + '\u2013' + (w.start + w.extent) + ' / ' + w.count : '';
+  return size;
 };
 Chart.prototype.clamp = function (i, count) { return i >= 0 && i < count ? i : -1; };
 
@@ -1334,14 +1401,16 @@ Chart.prototype.size = function () {
 };
 
 Chart.prototype.redraw = function () {
-  var el = this.el, s = this.state, size = this.size(), tree, model = { chartClass: this.style.chartClass, style: this.style,
-    doc: this.doc, width: size[0], height: size[1], row: s.row, col: s.col, rotated: s.rotated, threeD: s.threeD, view: s.view, uid: this.uid };
+  var el = this.el, s = this.state, size = this.size(), tree, w = this.scrolling(), room = this.scroller(w);
+  var model = { chartClass: this.style.chartClass, style: this.style, doc: this.doc, width: size[0] - room[0],
+    height: size[1] - room[1], row: s.row, col: s.col, rotated: s.rotated, threeD: s.threeD, view: s.view, uid: this.uid,
+    origin: w ? w.start : s.origin };
   try {
     tree = renderChart(model);
   } catch (e) {
     console.warn('Plotvane: chart "' + this.id + '" could not be drawn: ' + (e && e.message));
     this.fault = this.fault || 'drawing failed';
-    tree = renderChart({ width: size[0], height: size[1], uid: this.uid });
+    tree = renderChart({ width: model.width, height: model.height, uid: this.uid });
   }
   var svg = el.querySelector('svg.pv-svg');
   if (svg) svg.textContent = '';
@@ -1357,7 +1426,7 @@ Chart.prototype.redraw = function () {
   this.error.style.display = this.fault ? 'block' : 'none';
   this.tip.style.display = 'none';
   var states = { 'selected-row': s.row < 0 ? '' : s.row, 'selected-col': s.col < 0 ? '' : s.col, view: s.view,
-    rotated: s.rotated, '3d': s.threeD, ready: 1 };
+    rotated: s.rotated, '3d': s.threeD, 'scroll-origin': w ? w.start : '', ready: 1 };
   for (var k in states) el.setAttribute('data-pv-' + k, String(states[k]));
 };
 
@@ -1438,6 +1507,11 @@ Chart.prototype.bind = function () {
     else if (!onDown() || tip.style.display !== 'none') showTip(m, ev);
   });
   el.addEventListener('mouseleave', function () { tip.style.display = 'none'; });
+  // The wheel scrolls a scrolled chart, and the page once the window is at its end.
+  el.addEventListener('wheel', function (ev) {
+    var by = ev.deltaY || ev.deltaX;
+    if (by && self.scroll(by > 0 ? 1 : -1)) ev.preventDefault();
+  }, { passive: false });
   el.addEventListener('mousedown', function (ev) {
     var m = markAt(ev);
     if (m && onDown() && ev.button === 0) showTip(m, ev);
@@ -1463,6 +1537,10 @@ Chart.prototype.bind = function () {
     if (step && (s.view === 'table' ? !s.rotated : transposedOf(self.style, s))) step.reverse();
     if (step) self.select(clamp(s.row + step[0], 0, self.doc.rows.length - 1), clamp(s.col + step[1], 0, colCount(self.doc) - 1));
     else if (ev.key === 'Enter' && s.row >= 0 && s.col >= 0) self.click(s.row, s.col);
+    else if (self.scrolling() && /^(PageUp|PageDown|Home|End)$/.test(ev.key)) {
+      // A scrolled chart moves its window by its delta, or to either end.
+      self.scroll({ PageUp: -1, PageDown: 1, Home: -Infinity, End: Infinity }[ev.key]);
+    }
     else if (ev.key === 'ContextMenu' || (ev.shiftKey && ev.key === 'F10')) {
       // At the selected value, else near the corner; a chart without a menu leaves the browser's.
       var box = el.getBoundingClientRect(), at = self.svg.querySelector('[data-row="' + s.row + '"][data-col="' + s.col + '"]');

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <regex>
+#include <set>
 
 using namespace pv::chart;
 
@@ -154,6 +155,23 @@ TEST(ChartStylesDrawn, TheAxisAndSeriesMembersOfTheChartStylesPageShow) {
     Drawn broken = draw("LINE CHART", "", "<SERIES INDEX=\"0\" bForceBreak=\"true\"/>\r\n", Gaps);
     EXPECT_NE(bridged.png, broken.png);
     EXPECT_EQ(areas(bridged.map).size(), areas(broken.map).size()) << "the same points either way";
+}
+
+TEST(ChartStylesDrawn, AScrolledChartShowsItsWindowOfCategories) {
+    auto rowsDrawn = [](const std::string& styles) {
+        std::set<int> rows;
+        for (const Area& a : areas(draw("BAR CHART", styles).map)) rows.insert(a.row);
+        return std::vector<int>(rows.begin(), rows.end());
+    };
+    EXPECT_EQ(rowsDrawn(""), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(rowsDrawn("scrollOrigin=\"1\" scrollExtent=\"2\""), (std::vector<int>{1, 2})) << "linked to their own rows";
+    EXPECT_EQ(rowsDrawn("scrollOrigin=\"4\" scrollExtent=\"2\""), (std::vector<int>{3, 4})) << "the window stays full";
+    EXPECT_EQ(rowsDrawn("scrollOrigin=\"3\" scrollExtent=\"-1\""), (std::vector<int>{0, 1, 2, 3, 4})) << "scrolling off";
+    // Transposed, the categories are the document's columns.
+    std::set<int> cols;
+    for (const Area& a : areas(draw("BAR CHART", "IsTransposed=\"true\" scrollOrigin=\"1\" scrollExtent=\"1\"").map))
+        cols.insert(a.col);
+    EXPECT_EQ(cols, (std::set<int>{1}));
 }
 
 TEST(ChartStylesDrawn, TableColumnsFitTheirTextsAndTheWidth) {

@@ -7,9 +7,10 @@ const path = require('node:path');
 
 const source = fs.readFileSync(path.join(__dirname, '../../../install/runtime/plotvane.js'), 'latin1');
 
-// Every style member drawn, and the screen reader's view, in one readable file a page loads at once.
-test('the run-time stays under 90 KB unminified', () => {
-  assert.ok(source.length < 90000, `plotvane.js is ${source.length} bytes`);
+// Every style member drawn, the screen reader's view, scrolling and the table view's handling by mouse and
+// keyboard, in one readable file a page loads at once.
+test('the run-time stays under 120 KB unminified', () => {
+  assert.ok(source.length < 120000, `plotvane.js is ${source.length} bytes`);
 });
 
 test('the run-time names no address but the SVG namespace and loads nothing', () => {

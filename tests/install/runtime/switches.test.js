@@ -230,3 +230,12 @@ test('the Chart Styles page\'s axis and series members: a fixed range, more step
   assert.equal((pathOf(draw(gaps, 'LINE CHART', { more: '<SERIES INDEX="0" bForceBreak="true"/>' })).match(/M/g) || []).length, 2,
     'broken at it');
 });
+
+test('a scrolled chart draws the window of categories its style sets, full at the end', () => {
+  const rowsOf = (tree) => [...new Set(marks(tree, 'pv-bar').map((n) => +n.attrs['data-row']))].sort((a, b) => a - b);
+  const rows = ['A', 'B', 'C', 'D', 'E'], five = doc(rows, { Units: [1, 2, 3, 4, 5] });
+  assert.deepEqual(rowsOf(draw(five, 'BAR CHART')), [0, 1, 2, 3, 4]);
+  assert.deepEqual(rowsOf(draw(five, 'BAR CHART', { styles: 'scrollOrigin="1" scrollExtent="2"' })), [1, 2]);
+  assert.deepEqual(rowsOf(draw(five, 'BAR CHART', { styles: 'scrollOrigin="4" scrollExtent="2"' })), [3, 4]);
+  assert.deepEqual(rowsOf(draw(five, 'BAR CHART', { styles: 'scrollOrigin="3" scrollExtent="-1"' })), [0, 1, 2, 3, 4]);
+});
