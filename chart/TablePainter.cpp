@@ -1,5 +1,6 @@
 // The table view: the document's labels and values in a grid, with the table styles' sizes,
-// number format, negative colour and selection.
+// number format, negative colour, selection, fixed rows and columns and scroll bars. A picture
+// shows the table scrolled to its start.
 
 #include "chart/ChartPainters.h"
 
@@ -10,6 +11,76 @@
 
 namespace pv::chart {
 
+namespace {
+
+constexpr double ScrollBarWidth = 12;
+const Rgb HeaderColor{0.93, 0.93, 0.93}, FixedColor{0.97, 0.97, 0.97};
+
+// A scroll bar along one edge: its track, and a thumb as long as the part shown is of the whole,
+// at the start.
+void paintScrollBar(Canvas& canvas, double x, double y, double length, bool across, double shown, double whole) {
+    double w = across ? length : ScrollBarWidth, h = across ? ScrollBarWidth : length;
+    canvas.color(Rgb{0.94, 0.94, 0.94});
+    canvas.rect(x, y, w, h, true);
+    double thumb = std::clamp(whole > 0 ? length * shown / whole : length, std::min(length, 16.0), length);
+    canvas.color(Rgb{0.72, 0.72, 0.72});
+    if (across)
+        canvas.rect(x + 1, y + 2, thumb - 2, h - 4, true);
+    else
+        canvas.rect(x + 2, y + 1, w - 4, thumb - 2, true);
+}
+
+// Column widths: the styles' own, or with automatic sizing as wide as the column's texts (all as
+// wide as the widest when columns are equal), then shared out over `room`.
+class ColumnWidths {
+public:
+    ColumnWidths(const Frame& f, int rows, int cols) : f_(f), natural_(cols) {
+        ChartStyles& styles = f.styles;
+        Canvas& canvas = f.canvas;
+        autoSize_ = styles.boolean("doAutoResize");
+        double widest = 0;
+        for (int c = 0; c < cols; ++c) {
+            if (!autoSize_ || styles.hasColWidth(c)) {
+                natural_[c] = std::max<double>(1, styles.getColWidth(c));
+                continue;
+            }
+            canvas.font(1.0, true);
+            double w = canvas.textWidth(f.document.colLabel(c));
+            canvas.font();
+            // A sample of the rows is enough to size a column, however long the table.
+            for (int r = 0; r < std::min(rows, 1000); ++r)
+                w = std::max(w, canvas.textWidth(styles.tableFormat()->Format(f.document.value(r, c))));
+            natural_[c] = w + 12;
+            widest = std::max(widest, natural_[c]);
+        }
+        if (styles.boolean("EqualCols"))
+            for (int c = 0; c < cols; ++c)
+                if (sized(c)) natural_[c] = widest;
+    }
+
+    // Sized columns share out the room there is: widened to fill it, or narrowed (texts then
+    // shortened) so that every column stays in view, down to a width that still shows a few letters.
+    std::vector<double> within(double room) const {
+        std::vector<double> widths = natural_;
+        double autoTotal = 0, ownTotal = 0;
+        for (size_t c = 0; c < widths.size(); ++c) (sized(static_cast<int>(c)) ? autoTotal : ownTotal) += widths[c];
+        double spare = room - ownTotal - autoTotal;
+        if (autoTotal > 0 && spare != 0)
+            for (size_t c = 0; c < widths.size(); ++c)
+                if (sized(static_cast<int>(c))) widths[c] = std::max(std::min(widths[c], 30.0), widths[c] * (1 + spare / autoTotal));
+        return widths;
+    }
+
+private:
+    bool sized(int c) const { return autoSize_ && !f_.styles.hasColWidth(c); }
+
+    const Frame& f_;
+    std::vector<double> natural_;
+    bool autoSize_ = true;
+};
+
+} // namespace
+
 void PaintTable(const Frame& f) {
     ChartStyles& styles = f.styles;
     Canvas& canvas = f.canvas;
@@ -18,38 +89,33 @@ void PaintTable(const Frame& f) {
     bool rowLabels = styles.boolean("bshowRowLabels"), colLabels = styles.boolean("bshowColLabels");
     double labelWidth = rowLabels ? std::max<int>(0, styles.number("RowLabelWidth")) : 0;
     double labelHeight = colLabels ? std::max<int>(0, styles.number("ColLabelHeight")) : 0;
-    // Column widths: the styles' own, or with automatic sizing as wide as the column's texts
-    // (all as wide as the widest when columns are equal), widened to fill the width there is.
-    std::vector<double> widths(cols);
-    const bool autoSize = styles.boolean("doAutoResize"), equal = styles.boolean("EqualCols");
-    double autoTotal = 0, ownTotal = 0, widest = 0;
-    for (int c = 0; c < cols; ++c) {
-        if (!autoSize || styles.hasColWidth(c)) {
-            widths[c] = std::max<double>(1, styles.getColWidth(c));
-            ownTotal += widths[c];
-            continue;
-        }
-        canvas.font(1.0, true);
-        double w = canvas.textWidth(doc.colLabel(c));
-        canvas.font();
-        // A sample of the rows is enough to size a column, however long the table.
-        for (int r = 0; r < std::min(rows, 1000); ++r) w = std::max(w, canvas.textWidth(styles.tableFormat()->Format(doc.value(r, c))));
-        widths[c] = w + 12;
-        widest = std::max(widest, widths[c]);
+
+    // Rows without a height of their own: the default, or with equal rows as tall as the tallest
+    // row that has one.
+    double plainHeight = styles.number("DefaultRowHeight");
+    if (styles.boolean("EqualRows"))
+        for (const auto& [row, own] : styles.rowHeights()) plainHeight = std::max<double>(plainHeight, own);
+    auto height = [&](int r) { return std::max<double>(1, styles.hasRowHeight(r) ? styles.getRowHeight(r) : plainHeight); };
+    double wholeHeight = labelHeight;
+    for (int r = 0; r < rows; ++r) wholeHeight += height(r);
+
+    // Scroll bars by their policies (0 when the table does not fit, 1 always, 2 never); a vertical
+    // bar takes its width from the columns, a horizontal one its height from the rows.
+    const int vPolicy = styles.number("VScrollbarPolicy"), hPolicy = styles.number("HScrollbarPolicy");
+    const double frameWidth = f.right - f.left, frameHeight = f.bottom - f.top;
+    ColumnWidths sizing(f, rows, cols);
+    bool vBar = vPolicy == 1 || (vPolicy == 0 && wholeHeight > frameHeight);
+    std::vector<double> widths = sizing.within(frameWidth - labelWidth - (vBar ? ScrollBarWidth : 0));
+    double wholeWidth = labelWidth;
+    for (double w : widths) wholeWidth += w;
+    bool hBar = hPolicy == 1 || (hPolicy == 0 && wholeWidth > frameWidth - (vBar ? ScrollBarWidth : 0) + 0.5);
+    if (!vBar && vPolicy == 0 && hBar && wholeHeight > frameHeight - ScrollBarWidth) {
+        vBar = true;
+        widths = sizing.within(frameWidth - labelWidth - ScrollBarWidth);
     }
-    for (int c = 0; c < cols; ++c)
-        if (autoSize && !styles.hasColWidth(c)) {
-            if (equal) widths[c] = widest;
-            autoTotal += widths[c];
-        }
-    // Sized columns share out the width there is: widened to fill it, or narrowed (texts then
-    // shortened) so that every column stays in view, down to a width that still shows a few letters.
-    double spare = (f.right - f.left) - labelWidth - ownTotal - autoTotal;
-    if (autoSize && autoTotal > 0 && spare != 0)
-        for (int c = 0; c < cols; ++c)
-            if (!styles.hasColWidth(c)) widths[c] = std::max(std::min(widths[c], 30.0), widths[c] * (1 + spare / autoTotal));
     auto width = [&](int c) { return widths[c]; };
-    auto height = [&](int r) { return std::max<double>(1, styles.getRowHeight(r)); };
+    const double areaRight = f.right - (vBar ? ScrollBarWidth : 0), areaBottom = f.bottom - (hBar ? ScrollBarWidth : 0);
+    const int fixedRows = std::max<int>(0, styles.number("FixedRows")), fixedCols = std::max<int>(0, styles.number("FixedCols"));
 
     Rgb fore = f.foreColor(), grid = FromColorText(styles.text("GridColor"));
     Rgb selectBack = FromColorText(styles.text("SelectionBackColor"));
@@ -67,40 +133,40 @@ void PaintTable(const Frame& f) {
     };
 
     canvas.color(FromColorText(styles.text("BackColor")));
-    canvas.rect(f.left, f.top, f.right - f.left, f.bottom - f.top, true);
+    canvas.rect(f.left, f.top, frameWidth, frameHeight, true);
     // Labels.
-    Rgb header{0.93, 0.93, 0.93};
     if (colLabels) {
         double x = f.left + labelWidth;
         canvas.font(1.0, true);
-        for (int c = 0; c < cols && x < f.right; x += width(c), ++c) {
-            canvas.color(header);
+        for (int c = 0; c < cols && x < areaRight; x += width(c), ++c) {
+            canvas.color(HeaderColor);
             canvas.rect(x, f.top, width(c), labelHeight, true);
             canvas.color(fore);
             canvas.text(canvas.fit(doc.colLabel(c), width(c) - 6), x + width(c) / 2, f.top + labelHeight / 2, 0.5, 0.5);
         }
         canvas.font();
         if (rowLabels) {
-            canvas.color(header);
+            canvas.color(HeaderColor);
             canvas.rect(f.left, f.top, labelWidth, labelHeight, true);
             canvas.color(fore);
             canvas.text(canvas.fit(doc.rowTitle, labelWidth - 6), f.left + 3, f.top + labelHeight / 2, 0, 0.5);
         }
     }
     double y = f.top + labelHeight;
-    for (int r = 0; r < rows && y < f.bottom; y += height(r), ++r) {
+    for (int r = 0; r < rows && y < areaBottom; y += height(r), ++r) {
         if (rowLabels) {
-            canvas.color(header);
+            canvas.color(HeaderColor);
             canvas.rect(f.left, y, labelWidth, height(r), true);
             canvas.color(fore);
             canvas.text(canvas.fit(doc.rowLabels[r], labelWidth - 6), f.left + 3, y + height(r) / 2, 0, 0.5);
         }
         double x = f.left + labelWidth;
-        for (int c = 0; c < cols && x < f.right; x += width(c), ++c) {
+        for (int c = 0; c < cols && x < areaRight; x += width(c), ++c) {
             const std::string& raw = doc.value(r, c);
             bool isSelected = selected(r, c);
-            if (isSelected) {
-                canvas.color(selectBack);
+            // Fixed rows and columns stay when the table scrolls; they are shaded as such.
+            if (isSelected || r < fixedRows || c < fixedCols) {
+                canvas.color(isSelected ? selectBack : FixedColor);
                 canvas.rect(x, y, width(c), height(r), true);
             }
             auto number = MiscModule::ParseDecimal(raw);
@@ -123,23 +189,27 @@ void PaintTable(const Frame& f) {
             canvas.hits.push_back(std::move(hit));
         }
     }
-    // Grid lines over everything drawn.
+    // Grid lines over everything drawn, a double line after the fixed rows and columns.
     canvas.color(grid);
     double right = f.left + labelWidth, bottom = f.top + labelHeight;
-    for (int c = 0; c < cols && right < f.right; ++c) right += width(c);
-    for (int r = 0; r < rows && bottom < f.bottom; ++r) bottom += height(r);
-    right = std::min(right, f.right);
-    bottom = std::min(bottom, f.bottom);
+    for (int c = 0; c < cols && right < areaRight; ++c) right += width(c);
+    for (int r = 0; r < rows && bottom < areaBottom; ++r) bottom += height(r);
+    right = std::min(right, areaRight);
+    bottom = std::min(bottom, areaBottom);
     double x = f.left + labelWidth;
     for (int c = 0; c <= cols && x <= right; ++c) {
         canvas.line(std::round(x) + 0.5, f.top, std::round(x) + 0.5, bottom);
+        if (c == fixedCols && c > 0) canvas.line(std::round(x) - 1.5, f.top, std::round(x) - 1.5, bottom);
         if (c < cols) x += width(c);
     }
     y = f.top + labelHeight;
     for (int r = 0; r <= rows && y <= bottom; ++r) {
         canvas.line(f.left, std::round(y) + 0.5, right, std::round(y) + 0.5);
+        if (r == fixedRows && r > 0) canvas.line(f.left, std::round(y) - 1.5, right, std::round(y) - 1.5);
         if (r < rows) y += height(r);
     }
+    if (vBar) paintScrollBar(canvas, areaRight, f.top, areaBottom - f.top, false, areaBottom - f.top, wholeHeight);
+    if (hBar) paintScrollBar(canvas, f.left, areaBottom, areaRight - f.left, true, areaRight - f.left, wholeWidth);
 }
 
 } // namespace pv::chart

@@ -158,9 +158,10 @@ var SCHEMAS = {
   styles: 'c BackgroundColor #FFFFFF|c ForegroundColor #000000|c BackColor #FFFFFF|c ForeColor #000000|' +
     'c GridColor #D0D0D0|c TagColor #FFFFE1|c SelectionBackColor #000080|c SelectionForeColor #FFFFFF|' +
     'b IsTransposed false|b HasBorder false|b HasLegend true|b HasPopupMenu true|b bIsXGridVisible false|' +
-    'b bIsYGridVisible true|i scrollOrigin 0|i scrollExtent -1|i scrollDelta 1|i scrollLayout 0|l tipStyle 0|b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
+    'b bIsYGridVisible true|i scrollOrigin 0|i scrollExtent -1|i scrollDelta 1|i scrollLayout 0|l tipStyle 0|' +
+    'b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
     'l Reverse 0|l LabelStyle 0|l paintStyle 0|l curveStyle 0|b bIsZGridVisible false|b bShowZLabels false|b EqualCols true|' +
-    'b doAutoResize true|' +
+    'b doAutoResize true|b EqualRows true|i FixedRows 0|i FixedCols 0|i VScrollbarPolicy 0|i HScrollbarPolicy 0|' +
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
     'l SelectionMode 3|i DefaultRowHeight 20|i RowLabelWidth 80|b bshowRowLabels true|i DefaultColWidth 60|' +
     'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null|t BackgroundImage ',
@@ -1079,7 +1080,10 @@ function slicePath(cx, cy, r, hole, start, sweep) {
   return path + 'Z';
 }
 
-// The table view, with the table styles' sizes, format, negative colour and selection; rotated, rows run across.
+// The table view, with the table styles' sizes, format, negative colour, selection, fixed rows and columns and
+// scroll bars; rotated, rows run across. A table scrolled on (f.tableRow, f.tableCol: the first row and column shown
+// after the fixed ones) keeps its fixed rows and columns in place.
+var SCROLL_BAR = 12;
 function paintTable(f) {
   var S = f.S, st = f.st, cv = f.cv, doc = f.doc, swap = f.rotated, fore = f.fore, header = '#EDEDED', x, y, r, c;
   var R = swap ? colCount(doc) : doc.rows.length, C = swap ? doc.rows.length : colCount(doc), format = st.formats.tableFormat;
@@ -1087,8 +1091,12 @@ function paintTable(f) {
   var colName = function (c) { return swap ? doc.rows[c] : colLabel(doc, c); };
   var raw = function (r, c) { return swap ? cellText(doc, c, r) : cellText(doc, r, c); };
   var lw = S.bshowRowLabels ? Math.max(0, S.RowLabelWidth) : 0, lh = S.bshowColLabels ? Math.max(0, S.ColLabelHeight) : 0;
-  var height = function (r) { return Math.max(1, own(st.rowHeights, r) ? st.rowHeights[r] : S.DefaultRowHeight); };
-  var widths = [], fitted = [], room = f.right - f.left - lw, total = 0, shown = 0, widest = 0;
+  // Rows without a height of their own: the default, or with equal rows as tall as the tallest row that has one.
+  var plain = S.DefaultRowHeight;
+  if (S.EqualRows) for (r in st.rowHeights) if (own(st.rowHeights, r)) plain = Math.max(plain, st.rowHeights[r]);
+  var height = function (r) { return Math.max(1, own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
+  var W = f.right - f.left, H = f.bottom - f.top, wholeH = lh, shown = 0, fitted = [], widest = 0;
+  for (r = 0; r < R; r++) wholeH += height(r);
   for (y = f.top + lh; shown < R && y < f.bottom;) y += height(shown++);
   // Auto-sized columns are as wide as their widest text, equal ones as the widest of all, and together fill the width.
   for (c = 0; c < C; c++) {
@@ -1096,43 +1104,88 @@ function paintTable(f) {
     for (r = 0; S.doAutoResize && r < shown; r++) fitted[c] = Math.max(fitted[c], cv.textWidth(formatValue(format, raw(r, c))));
     widest = Math.max(widest, fitted[c]);
   }
-  var owned = function (c) { return own(st.colWidths, c) || !S.doAutoResize; }, ownTotal = 0;
-  for (c = 0; c < C; c++) {
-    widths[c] = Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
-    if (owned(c)) ownTotal += widths[c]; else total += widths[c];
+  var owned = function (c) { return own(st.colWidths, c) || !S.doAutoResize; };
+  var within = function (room) {
+    var ws = [], total = 0, ownTotal = 0;
+    for (c = 0; c < C; c++) {
+      ws[c] = Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
+      if (owned(c)) ownTotal += ws[c]; else total += ws[c];
+    }
+    // Sized columns share out the width there is: widened to fill it, or narrowed down to a few letters.
+    var spare = room - ownTotal - total;
+    return total > 0 ? ws.map(function (w, c) { return owned(c) ? w : Math.max(Math.min(w, 30), w * (1 + spare / total)); }) : ws;
+  };
+  // Scroll bars by their policies (0 when the table does not fit, 1 always, 2 never).
+  var sum = function (list) { return list.reduce(function (t, v) { return t + v; }, 0); };
+  var vBar = S.VScrollbarPolicy === 1 || (S.VScrollbarPolicy === 0 && wholeH > H);
+  var widths = within(W - lw - (vBar ? SCROLL_BAR : 0)), wholeW = lw + sum(widths);
+  var hBar = S.HScrollbarPolicy === 1 || (S.HScrollbarPolicy === 0 && wholeW > W - (vBar ? SCROLL_BAR : 0) + 0.5);
+  if (!vBar && S.VScrollbarPolicy === 0 && hBar && wholeH > H - SCROLL_BAR) {
+    vBar = true;
+    widths = within(W - lw - SCROLL_BAR);
   }
-  // Sized columns share out the width there is: widened to fill it, or narrowed down to a few letters.
-  var spare = room - ownTotal - total;
-  if (total > 0) widths = widths.map(function (w, c) { return owned(c) ? w : Math.max(Math.min(w, 30), w * (1 + spare / total)); });
-  var width = function (c) { return widths[c]; };
+  var width = function (c) { return widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
+  var FR = Math.max(0, S.FixedRows), FC = Math.max(0, S.FixedCols);
+  // The rows and columns shown: the fixed ones, then from where the table is scrolled to.
+  var order = function (count, fixed, from) {
+    var list = [];
+    for (var i = 0; i < count; i++) if (i < fixed || i >= fixed + from) list.push(i);
+    return list;
+  };
+  var rowsShown = order(R, FR, Math.max(0, f.tableRow || 0)), colsShown = order(C, FC, Math.max(0, f.tableCol || 0));
   var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null';
   var label = function (text, x, y, w, h, centre) {
     cv.rect(x, y, w, h, header);
     cv.label(text, w - 6, centre ? x + w / 2 : x + 3, y + h / 2, centre ? 0.5 : 0, 0.5, fore, centre);
   };
-  cv.rect(f.left, f.top, f.right - f.left, f.bottom - f.top, S.BackColor);
+  cv.rect(f.left, f.top, W, H, S.BackColor);
+  var xs = [], ys = [];
+  for (c = 0, x = f.left + lw; c < colsShown.length && x < right0; x += width(colsShown[c]), c++) xs.push(x);
+  for (r = 0, y = f.top + lh; r < rowsShown.length && y < bottom0; y += height(rowsShown[r]), r++) ys.push(y);
   if (lh) {
-    for (c = 0, x = f.left + lw; c < C && x < f.right; x += width(c), c++) label(colName(c), x, f.top, width(c), lh, true);
+    xs.forEach(function (x, i) { label(colName(colsShown[i]), x, f.top, width(colsShown[i]), lh, true); });
     if (lw) label(swap ? doc.colTitle : doc.rowTitle, f.left, f.top, lw, lh);
   }
-  for (r = 0, y = f.top + lh; r < R && y < f.bottom; y += height(r), r++) {
+  ys.forEach(function (y, i) {
+    var r = rowsShown[i];
     if (lw) label(rowName(r), f.left, y, lw, height(r));
-    for (c = 0, x = f.left + lw; c < C && x < f.right; x += width(c), c++) {
-      var dr = swap ? c : r, dc = swap ? r : c, number = parseDecimal(raw(r, c));
+    xs.forEach(function (x, j) {
+      var c = colsShown[j], dr = swap ? c : r, dc = swap ? r : c, number = parseDecimal(raw(r, c));
       var selected = mode === 1 ? dc === f.col : mode === 2 ? dr === f.row : mode === 3 && dr === f.row && dc === f.col;
-      cv.rect(x, y, width(c), height(r), selected ? S.SelectionBackColor : 'transparent', { 'class': 'pv-cell', 'data-row': dr, 'data-col': dc });
+      // Fixed rows and columns stay when the table scrolls; they are shaded as such.
+      var back = selected ? S.SelectionBackColor : r < FR || c < FC ? '#F7F7F7' : 'transparent';
+      cv.rect(x, y, width(c), height(r), back, { 'class': 'pv-cell', 'data-row': dr, 'data-col': dc });
       cv.label(formatValue(format, raw(r, c)), width(c) - 6, number !== null ? x + width(c) - 3 : x + 3,
         y + height(r) / 2, number !== null ? 1 : 0, 0.5,
         selected ? S.SelectionForeColor : redNegative && number < 0 && number !== null ? '#CC0000' : fore);
-    }
-  }
-  var right = f.left + lw, bottom = f.top + lh;
-  for (c = 0; c < C && right < f.right; c++) right += width(c);
-  for (r = 0; r < R && bottom < f.bottom; r++) bottom += height(r);
-  right = Math.min(right, f.right);
-  bottom = Math.min(bottom, f.bottom);
-  for (c = 0, x = f.left + lw; c <= C && x <= right; x += width(c), c++) cv.line(edge(x), f.top, edge(x), bottom, S.GridColor);
-  for (r = 0, y = f.top + lh; r <= R && y <= bottom; y += height(r), r++) cv.line(f.left, edge(y), right, edge(y), S.GridColor);
+    });
+  });
+  // Grid lines over everything drawn, a double line after the fixed rows and columns.
+  var right = Math.min(right0, xs.length ? xs[xs.length - 1] + width(colsShown[xs.length - 1]) : f.left + lw);
+  var bottom = Math.min(bottom0, ys.length ? ys[ys.length - 1] + height(rowsShown[ys.length - 1]) : f.top + lh);
+  xs.concat([right]).forEach(function (x, i) {
+    if (x > right) return;
+    cv.line(edge(x), f.top, edge(x), bottom, S.GridColor);
+    if (i === FC && i > 0) cv.line(edge(x) - 2, f.top, edge(x) - 2, bottom, S.GridColor);
+  });
+  ys.concat([bottom]).forEach(function (y, i) {
+    if (y > bottom) return;
+    cv.line(f.left, edge(y), right, edge(y), S.GridColor);
+    if (i === FR && i > 0) cv.line(f.left, edge(y) - 2, right, edge(y) - 2, S.GridColor);
+  });
+  var before = function (list, size, fixed, count) { var t = 0; for (var i = fixed; i < fixed + count; i++) t += size(i); return t; };
+  if (vBar) scrollBar(cv, right0, f.top, bottom0 - f.top, false, bottom0 - f.top, wholeH, before(height, height, FR, Math.max(0, f.tableRow || 0)));
+  if (hBar) scrollBar(cv, f.left, bottom0, right0 - f.left, true, right0 - f.left, wholeW, before(width, width, FC, Math.max(0, f.tableCol || 0)));
+  f.table = { rows: rowsShown.slice(0, ys.length), cols: colsShown.slice(0, xs.length), R: R, C: C, FR: FR, FC: FC };
+}
+
+// A scroll bar along one edge: its track, and a thumb as long as the part shown is of the whole, `at` along it.
+function scrollBar(cv, x, y, length, across, shown, whole, at) {
+  cv.rect(x, y, across ? length : SCROLL_BAR, across ? SCROLL_BAR : length, '#F0F0F0', { 'class': 'pv-scrollbar' });
+  var thumb = clamp(whole > 0 ? length * shown / whole : length, Math.min(length, 16), length);
+  var start = clamp(whole > 0 ? length * at / whole : 0, 0, length - thumb);
+  if (across) cv.rect(x + start + 1, y + 2, thumb - 2, SCROLL_BAR - 4, '#B8B8B8');
+  else cv.rect(x + 2, y + start + 1, SCROLL_BAR - 4, thumb - 2, '#B8B8B8');
 }
 
 // --- Menus.

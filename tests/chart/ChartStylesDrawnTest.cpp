@@ -174,6 +174,25 @@ TEST(ChartStylesDrawn, AScrolledChartShowsItsWindowOfCategories) {
     EXPECT_EQ(cols, (std::set<int>{1}));
 }
 
+TEST(ChartStylesDrawn, TheTableStylesPageMembersShow) {
+    const std::string plain = draw("TABLE", "").png;
+    const char* const changed[] = {
+        "FixedRows=\"1\"", "FixedCols=\"1\"", "VScrollbarPolicy=\"1\"", "HScrollbarPolicy=\"1\"",
+        "bshowRowLabels=\"false\"",
+    };
+    for (const char* styles : changed) EXPECT_TRUE(draw("TABLE", styles).png != plain) << styles;
+    EXPECT_TRUE(draw("TABLE", "VScrollbarPolicy=\"2\" HScrollbarPolicy=\"2\"").png == plain) << "the table fits: no bars either way";
+
+    // Equal rows: a row's own height makes the others as tall, unless rows are not equal.
+    auto rowTop = [](const Drawn& drawn, int row) { return at(areas(drawn.map), row, 0).coords[1]; };
+    const std::string ownHeight = "<ROWHEIGHT INDEX=\"0\" VALUE=\"40\"/>\r\n";
+    Drawn equal = draw("TABLE", "doAutoResize=\"false\"", ownHeight);
+    Drawn unequal = draw("TABLE", "doAutoResize=\"false\" EqualRows=\"false\"", ownHeight);
+    EXPECT_EQ(rowTop(equal, 2) - rowTop(equal, 1), 40);
+    EXPECT_EQ(rowTop(unequal, 2) - rowTop(unequal, 1), 20) << "the default height";
+    EXPECT_EQ(rowTop(unequal, 1) - rowTop(unequal, 0), 40);
+}
+
 TEST(ChartStylesDrawn, TableColumnsFitTheirTextsAndTheWidth) {
     auto widths = [](const std::string& styles) {
         std::vector<Area> cells = areas(draw("TABLE", styles).map);
