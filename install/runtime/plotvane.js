@@ -162,6 +162,8 @@ var SCHEMAS = {
     'b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
     'l Reverse 0|l LabelStyle 0|l paintStyle 0|l curveStyle 0|b bIsZGridVisible false|b bShowZLabels false|b EqualCols true|' +
     'b doAutoResize true|b EqualRows true|i FixedRows 0|i FixedCols 0|i VScrollbarPolicy 0|i HScrollbarPolicy 0|' +
+    'b MultipleSelection false|b ExtendedSelection false|i OnRowClick 0|i OnColClick 0|b bmoveableRows false|' +
+    'b bmoveableCols false|b bresizableRows false|b bresizableCols false|' +
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
     'l SelectionMode 3|i DefaultRowHeight 20|i RowLabelWidth 80|b bshowRowLabels true|i DefaultColWidth 60|' +
     'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null|t BackgroundImage ',
@@ -663,6 +665,7 @@ function renderChart(model) {
   d = scrollWindow(d, model.origin == null ? S.scrollOrigin : model.origin, S.scrollExtent);
   var cls = String(model.view === 'table' ? 'TABLE' : model.chartClass || st.chartClass || 'BAR CHART').toUpperCase();
   var f = { cv: cv, st: st, S: S, d: d, doc: doc, row: row, col: col, threeD: model.threeD == null ? !!S.bIs3D : !!model.threeD,
+    view: model.table || {},
     rotated: !!model.rotated, uid: model.uid || 0, W: W, H: H, left: 8, top: 8, right: W - 8, bottom: H - 8, fore: S.ForeColor };
   if (cls === 'TABLE') {
     f.left = f.top = 0; f.right = W; f.bottom = H;
@@ -1081,8 +1084,10 @@ function slicePath(cx, cy, r, hole, start, sweep) {
 }
 
 // The table view, with the table styles' sizes, format, negative colour, selection, fixed rows and columns and
-// scroll bars; rotated, rows run across. A table scrolled on (f.tableRow, f.tableCol: the first row and column shown
-// after the fixed ones) keeps its fixed rows and columns in place.
+// scroll bars; rotated, rows run across. What the visitor did to it (f.view) is kept apart from the styles: where it
+// is scrolled to (row, col: the first row and column shown after the fixed ones), the rows' and columns' order after
+// sorting or moving (rowOrder, colOrder), sizes dragged (rowHeights, colWidths) and the cells picked (picked: keys
+// "r,c", "r," or ",c" by selection style).
 var SCROLL_BAR = 12;
 function paintTable(f) {
   var S = f.S, st = f.st, cv = f.cv, doc = f.doc, swap = f.rotated, fore = f.fore, header = '#EDEDED', x, y, r, c;
@@ -1094,7 +1099,8 @@ function paintTable(f) {
   // Rows without a height of their own: the default, or with equal rows as tall as the tallest row that has one.
   var plain = S.DefaultRowHeight;
   if (S.EqualRows) for (r in st.rowHeights) if (own(st.rowHeights, r)) plain = Math.max(plain, st.rowHeights[r]);
-  var height = function (r) { return Math.max(1, own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
+  var v = f.view, dragged = function (sizes, i) { return sizes && own(sizes, i) ? sizes[i] : null; };
+  var height = function (r) { var h = dragged(v.rowHeights, r); return Math.max(1, h !== null ? h : own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
   var W = f.right - f.left, H = f.bottom - f.top, wholeH = lh, shown = 0, fitted = [], widest = 0;
   for (r = 0; r < R; r++) wholeH += height(r);
   for (y = f.top + lh; shown < R && y < f.bottom;) y += height(shown++);
@@ -1124,18 +1130,18 @@ function paintTable(f) {
     vBar = true;
     widths = within(W - lw - SCROLL_BAR);
   }
-  var width = function (c) { return widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
+  var width = function (c) { var w = dragged(v.colWidths, c); return w !== null ? Math.max(1, w) : widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
   var FR = Math.max(0, S.FixedRows), FC = Math.max(0, S.FixedCols);
-  // The rows and columns shown: the fixed ones, then from where the table is scrolled to.
-  var order = function (count, fixed, from) {
+  // The rows and columns shown, in the visitor's order: the fixed ones, then from where the table is scrolled to.
+  var order = function (count, fixed, from, perm) {
     var list = [];
-    for (var i = 0; i < count; i++) if (i < fixed || i >= fixed + from) list.push(i);
+    for (var i = 0; i < count; i++) if (i < fixed || i >= fixed + from) list.push(perm && perm.length === count ? perm[i] : i);
     return list;
   };
-  var rowsShown = order(R, FR, Math.max(0, f.tableRow || 0)), colsShown = order(C, FC, Math.max(0, f.tableCol || 0));
-  var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null';
-  var label = function (text, x, y, w, h, centre) {
-    cv.rect(x, y, w, h, header);
+  var rowsShown = order(R, FR, Math.max(0, v.row || 0), v.rowOrder), colsShown = order(C, FC, Math.max(0, v.col || 0), v.colOrder);
+  var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null', picked = v.picked;
+  var label = function (text, x, y, w, h, centre, attrs) {
+    cv.rect(x, y, w, h, header, attrs);
     cv.label(text, w - 6, centre ? x + w / 2 : x + 3, y + h / 2, centre ? 0.5 : 0, 0.5, fore, centre);
   };
   cv.rect(f.left, f.top, W, H, S.BackColor);
@@ -1143,15 +1149,18 @@ function paintTable(f) {
   for (c = 0, x = f.left + lw; c < colsShown.length && x < right0; x += width(colsShown[c]), c++) xs.push(x);
   for (r = 0, y = f.top + lh; r < rowsShown.length && y < bottom0; y += height(rowsShown[r]), r++) ys.push(y);
   if (lh) {
-    xs.forEach(function (x, i) { label(colName(colsShown[i]), x, f.top, width(colsShown[i]), lh, true); });
+    xs.forEach(function (x, i) {
+      label(colName(colsShown[i]), x, f.top, width(colsShown[i]), lh, true, { 'class': 'pv-collabel', 'data-index': colsShown[i] });
+    });
     if (lw) label(swap ? doc.colTitle : doc.rowTitle, f.left, f.top, lw, lh);
   }
   ys.forEach(function (y, i) {
     var r = rowsShown[i];
-    if (lw) label(rowName(r), f.left, y, lw, height(r));
+    if (lw) label(rowName(r), f.left, y, lw, height(r), false, { 'class': 'pv-rowlabel', 'data-index': r });
     xs.forEach(function (x, j) {
       var c = colsShown[j], dr = swap ? c : r, dc = swap ? r : c, number = parseDecimal(raw(r, c));
-      var selected = mode === 1 ? dc === f.col : mode === 2 ? dr === f.row : mode === 3 && dr === f.row && dc === f.col;
+      var selected = picked ? !!picked[mode === 1 ? ',' + dc : mode === 2 ? dr + ',' : dr + ',' + dc] && mode > 0
+        : mode === 1 ? dc === f.col : mode === 2 ? dr === f.row : mode === 3 && dr === f.row && dc === f.col;
       // Fixed rows and columns stay when the table scrolls; they are shaded as such.
       var back = selected ? S.SelectionBackColor : r < FR || c < FC ? '#F7F7F7' : 'transparent';
       cv.rect(x, y, width(c), height(r), back, { 'class': 'pv-cell', 'data-row': dr, 'data-col': dc });
@@ -1173,10 +1182,10 @@ function paintTable(f) {
     cv.line(f.left, edge(y), right, edge(y), S.GridColor);
     if (i === FR && i > 0) cv.line(f.left, edge(y) - 2, right, edge(y) - 2, S.GridColor);
   });
-  var before = function (list, size, fixed, count) { var t = 0; for (var i = fixed; i < fixed + count; i++) t += size(i); return t; };
-  if (vBar) scrollBar(cv, right0, f.top, bottom0 - f.top, false, bottom0 - f.top, wholeH, before(height, height, FR, Math.max(0, f.tableRow || 0)));
-  if (hBar) scrollBar(cv, f.left, bottom0, right0 - f.left, true, right0 - f.left, wholeW, before(width, width, FC, Math.max(0, f.tableCol || 0)));
-  f.table = { rows: rowsShown.slice(0, ys.length), cols: colsShown.slice(0, xs.length), R: R, C: C, FR: FR, FC: FC };
+  // The thumb stands where the rows (columns) scrolled past end.
+  var past = function (size, fixed, count) { for (var t = 0, i = fixed; i < fixed + count; i++) t += size(i); return t; };
+  if (vBar) scrollBar(cv, right0, f.top, bottom0 - f.top, false, bottom0 - f.top, wholeH, past(height, FR, Math.max(0, v.row || 0)));
+  if (hBar) scrollBar(cv, f.left, bottom0, right0 - f.left, true, right0 - f.left, wholeW, past(width, FC, Math.max(0, v.col || 0)));
 }
 
 // A scroll bar along one edge: its track, and a thumb as long as the part shown is of the whole, `at` along it.
@@ -1390,7 +1399,7 @@ Chart.prototype.read = function () {
   this.width = parseSize(ds.width, 400);
   this.height = parseSize(ds.height, 300);
   this.state = { row: this.clamp(parseIndex(ds.row), this.doc.rows.length), col: this.clamp(parseIndex(ds.col), colCount(this.doc)),
-    view: 'chart', rotated: false, threeD: !!this.style.styles.bIs3D, origin: this.style.styles.scrollOrigin };
+    view: 'chart', rotated: false, threeD: !!this.style.styles.bIs3D, origin: this.style.styles.scrollOrigin, table: {} };
 };
 
 // A scrolled chart: how many categories it has and shows, and where its window starts; null when it does not
@@ -1398,7 +1407,7 @@ Chart.prototype.read = function () {
 Chart.prototype.scrolling = function () {
   var S = this.style.styles, s = this.state, extent = S.scrollExtent;
   var count = transposedOf(this.style, s) ? colCount(this.doc) : this.doc.rows.length;
-  if (s.view === 'table' || !(extent > 0) || extent >= count) return null;
+  if (this.isTable() || !(extent > 0) || extent >= count) return null;
   return { count: count, extent: extent, start: scrollStart(s.origin, extent, count), delta: Math.max(1, S.scrollDelta) };
 };
 
@@ -1457,7 +1466,7 @@ Chart.prototype.redraw = function () {
   var el = this.el, s = this.state, size = this.size(), tree, w = this.scrolling(), room = this.scroller(w);
   var model = { chartClass: this.style.chartClass, style: this.style, doc: this.doc, width: size[0] - room[0],
     height: size[1] - room[1], row: s.row, col: s.col, rotated: s.rotated, threeD: s.threeD, view: s.view, uid: this.uid,
-    origin: w ? w.start : s.origin };
+    origin: w ? w.start : s.origin, table: this.isTable() ? s.table : null };
   try {
     tree = renderChart(model);
   } catch (e) {
@@ -1494,9 +1503,134 @@ Chart.prototype.select = function (row, col) {
 };
 
 // A mouse click on a value and Enter on the selected one.
-Chart.prototype.click = function (row, col) {
-  this.select(row, col);
+Chart.prototype.click = function (row, col, ev) {
+  if (this.isTable()) this.pick(row, col, ev || {});
+  else this.select(row, col);
   this.fire('OnClick', row, col);
+};
+
+// --- The table view's handling: selection by style and mode, label clicks, moving and sizing rows and columns,
+// scrolling with fixed rows and columns.
+
+// Whether the table view is shown: the chart's class, or the "Show data" action.
+Chart.prototype.isTable = function () {
+  return this.state.view === 'table' || String(this.style.chartClass).toUpperCase() === 'TABLE';
+};
+
+// The table view's shape: display rows and columns (rotated, the document's columns run down) and the fixed ones.
+Chart.prototype.grid = function () {
+  var S = this.style.styles, swap = this.state.rotated, rows = this.doc.rows.length, cols = colCount(this.doc);
+  return { R: swap ? cols : rows, C: swap ? rows : cols, FR: Math.max(0, S.FixedRows), FC: Math.max(0, S.FixedCols), swap: swap };
+};
+
+// A click on a cell: "None" selects nothing; one cell, row or column, or with Multiple several ("Windows/NT": each
+// click adds or takes away, "Extended": Ctrl adds or takes away, Shift adds the range from the last click).
+Chart.prototype.pick = function (row, col, ev) {
+  var S = this.style.styles, mode = S.SelectionMode, t = this.state.table;
+  if (mode < 1 || mode > 3) return;
+  var key = function (r, c) { return mode === 1 ? ',' + c : mode === 2 ? r + ',' : r + ',' + c; };
+  var multi = S.MultipleSelection, toggle = multi && (!S.ExtendedSelection || ev.ctrlKey || ev.metaKey);
+  if (multi && S.ExtendedSelection && ev.shiftKey && t.anchor) {
+    var picked = {}, a = t.anchor;
+    for (var r = Math.min(a[0], row); r <= Math.max(a[0], row); r++)
+      for (var c = Math.min(a[1], col); c <= Math.max(a[1], col); c++) picked[key(r, c)] = true;
+    t.picked = picked;
+  } else if (toggle) {
+    t.picked = t.picked || {};
+    if (this.state.row >= 0 && this.state.col >= 0 && !Object.keys(t.picked).length) t.picked[key(this.state.row, this.state.col)] = true;
+    if (t.picked[key(row, col)]) delete t.picked[key(row, col)]; else t.picked[key(row, col)] = true;
+    t.anchor = [row, col];
+  } else {
+    t.picked = null;
+    t.anchor = [row, col];
+  }
+  this.select(row, col);
+  this.redraw();
+};
+
+// A click on a row's or column's label: per OnRowClick and OnColClick, 1 selects that row or column, 2 sorts the
+// columns by that row or the rows by that column (again: the other way round).
+Chart.prototype.labelClick = function (across, index) {
+  var S = this.style.styles, g = this.grid(), t = this.state.table, action = across ? S.OnColClick : S.OnRowClick;
+  var docRow = g.swap === across ? index : this.state.row, docCol = g.swap === across ? this.state.col : index;
+  if (action === 1) return this.select(docRow, docCol);
+  if (action !== 2) return;
+  var same = t.sort && t.sort.across === across && t.sort.index === index, desc = same ? !t.sort.desc : false, doc = this.doc;
+  var value = function (i) {
+    var r = across ? i : index, c = across ? index : i, text = g.swap ? cellText(doc, c, r) : cellText(doc, r, c), n = parseDecimal(text);
+    return n === null ? text : n;
+  };
+  var list = [], count = across ? g.R : g.C;
+  for (var i = 0; i < count; i++) list.push(i);
+  // Numbers before texts; the document's order among equals.
+  list.sort(function (a, b) {
+    var x = value(a), y = value(b), kind = (typeof x === 'number' ? 0 : 1) - (typeof y === 'number' ? 0 : 1);
+    var by = kind || (x < y ? -1 : x > y ? 1 : 0);
+    return (desc ? -by : by) || a - b;
+  });
+  t.sort = { across: across, index: index, desc: desc };
+  if (across) t.rowOrder = list; else t.colOrder = list;
+  this.redraw();
+};
+
+// Moves a row or column before another one's place in the visitor's order.
+Chart.prototype.moveLine = function (across, from, to) {
+  var g = this.grid(), t = this.state.table, key = across ? 'colOrder' : 'rowOrder', count = across ? g.C : g.R;
+  var list = t[key] && t[key].length === count ? t[key].slice() : Array.apply(null, Array(count)).map(function (x, i) { return i; });
+  var a = list.indexOf(from), b = list.indexOf(to);
+  if (a < 0 || b < 0 || a === b) return;
+  list.splice(b, 0, list.splice(a, 1)[0]);
+  t[key] = list;
+  this.redraw();
+};
+
+// Scrolls the table by rows and columns, keeping within it; false when it did not move.
+Chart.prototype.scrollTable = function (rows, cols) {
+  var g = this.grid(), t = this.state.table, row = clamp((t.row || 0) + rows, 0, Math.max(0, g.R - g.FR - 1));
+  var col = clamp((t.col || 0) + cols, 0, Math.max(0, g.C - g.FC - 1));
+  if (row === (t.row || 0) && col === (t.col || 0)) return false;
+  t.row = row;
+  t.col = col;
+  this.redraw();
+  return true;
+};
+
+// How many rows (columns) after the fixed ones the drawn table shows.
+Chart.prototype.shownLines = function (across) {
+  var g = this.grid(), seen = {}, n = 0;
+  this.svg.querySelectorAll(across ? '.pv-collabel,.pv-cell' : '.pv-rowlabel,.pv-cell').forEach(function (e) {
+    var i = e.classList.contains('pv-cell') ? +e.getAttribute(g.swap === across ? 'data-row' : 'data-col') : +e.getAttribute('data-index');
+    if (!seen[i]) { seen[i] = true; n++; }
+  });
+  return Math.max(1, n - (across ? g.FC : g.FR));
+};
+
+// The arrows in the table view step through the rows and columns as shown (sorted or moved), keeping the selected
+// cell in view. `step`: by document row and column.
+Chart.prototype.stepTable = function (step) {
+  var g = this.grid(), t = this.state.table, s = this.state, at = g.swap ? [s.col, s.row] : [s.row, s.col];
+  var by = g.swap ? [step[1], step[0]] : step;
+  var move = function (i, n, order, count) {
+    var p = order ? order.indexOf(i) : i;
+    p = clamp(p < 0 ? 0 : p + n, 0, count - 1);
+    return order ? order[p] : p;
+  };
+  var r = move(at[0], by[0], t.rowOrder, g.R), c = move(at[1], by[1], t.colOrder, g.C);
+  this.select(g.swap ? c : r, g.swap ? r : c);
+  this.reveal();
+};
+
+// Scrolls so that the selected cell is in view.
+Chart.prototype.reveal = function () {
+  var g = this.grid(), t = this.state.table, s = this.state, moved = false;
+  [[false, g.swap ? s.col : s.row, g.FR, 'row', t.rowOrder], [true, g.swap ? s.row : s.col, g.FC, 'col', t.colOrder]].forEach(function (x) {
+    var at = x[4] ? x[4].indexOf(x[1]) : x[1], first = t[x[3]] || 0, shown = this.shownLines(x[0]);
+    if (at < x[2]) return;
+    if (at - x[2] < first) t[x[3]] = at - x[2];
+    else if (at - x[2] >= first + shown) t[x[3]] = at - x[2] - shown + 1;
+    moved = moved || t[x[3]] !== first;
+  }, this);
+  if (moved) this.redraw();
 };
 
 // A table keeps its width whatever its style says: a clipped box around it hides it.
@@ -1555,6 +1689,14 @@ Chart.prototype.bind = function () {
   };
   var onDown = function () { return self.style.styles.tipStyle === 1; };
   el.addEventListener('mousemove', function (ev) {
+    // Over a table label: a sizing cursor at its far edge, a moving one elsewhere, as the table styles allow.
+    var over = ev.target && ev.target.closest ? ev.target.closest('.pv-collabel,.pv-rowlabel') : null, S = self.style.styles, cursor = '';
+    if (over) {
+      var across = over.classList.contains('pv-collabel'), box = over.getBoundingClientRect();
+      if (across ? ev.clientX > box.right - 5 && S.bresizableCols : ev.clientY > box.bottom - 5 && S.bresizableRows) cursor = across ? 'col-resize' : 'row-resize';
+      else if (across ? S.bmoveableCols : S.bmoveableRows) cursor = 'grab';
+    }
+    el.style.cursor = cursor;
     var m = markAt(ev);
     if (!m) tip.style.display = 'none';
     else if (!onDown() || tip.style.display !== 'none') showTip(m, ev);
@@ -1562,16 +1704,46 @@ Chart.prototype.bind = function () {
   el.addEventListener('mouseleave', function () { tip.style.display = 'none'; });
   // The wheel scrolls a scrolled chart, and the page once the window is at its end.
   el.addEventListener('wheel', function (ev) {
-    var by = ev.deltaY || ev.deltaX;
-    if (by && self.scroll(by > 0 ? 1 : -1)) ev.preventDefault();
+    var by = ev.deltaY || ev.deltaX, across = ev.shiftKey || !ev.deltaY, dir = by > 0 ? 1 : -1;
+    if (!by) return;
+    if (self.isTable() ? self.scrollTable(across ? 0 : 3 * dir, across ? dir : 0) : self.scroll(dir)) ev.preventDefault();
   }, { passive: false });
   el.addEventListener('mousedown', function (ev) {
     var m = markAt(ev);
     if (m && onDown() && ev.button === 0) showTip(m, ev);
+    // In the table view a label can be dragged: by its far edge to size its row or column, else onto another label
+    // to move it there (as the table styles allow).
+    var label = ev.target && ev.target.closest ? ev.target.closest('.pv-collabel,.pv-rowlabel') : null, S = self.style.styles;
+    if (!label || ev.button !== 0) return;
+    var across = label.classList.contains('pv-collabel'), box = label.getBoundingClientRect();
+    var edge = across ? ev.clientX > box.right - 5 && S.bresizableCols : ev.clientY > box.bottom - 5 && S.bresizableRows;
+    if (!edge && !(across ? S.bmoveableCols : S.bmoveableRows)) return;
+    self.drag = { across: across, index: +label.getAttribute('data-index'), edge: edge, x: ev.clientX, y: ev.clientY,
+      size: across ? box.width : box.height };
+    ev.preventDefault();
+  });
+  document.addEventListener('mouseup', function (ev) {
+    var d = self.drag, t = self.state.table;
+    self.drag = null;
+    if (!d) return;
+    var by = d.across ? ev.clientX - d.x : ev.clientY - d.y;
+    self.dragged = Math.abs(by) > 3 || Math.abs(d.across ? ev.clientY - d.y : ev.clientX - d.x) > 3;
+    if (!self.dragged) return;
+    if (d.edge) {
+      var key = d.across ? 'colWidths' : 'rowHeights';
+      t[key] = t[key] || {};
+      t[key][d.index] = Math.max(8, Math.round(d.size + by));
+      return self.redraw();
+    }
+    var onto = ev.target && ev.target.closest ? ev.target.closest(d.across ? '.pv-collabel' : '.pv-rowlabel') : null;
+    if (onto && el.contains(onto)) self.moveLine(d.across, d.index, +onto.getAttribute('data-index'));
   });
   el.addEventListener('click', function (ev) {
     var m = markAt(ev);
-    if (m) self.click(m[1], m[2]);
+    if (m) self.click(m[1], m[2], ev);
+    var label = ev.target && ev.target.closest ? ev.target.closest('.pv-collabel,.pv-rowlabel') : null;
+    if (label && !self.dragged) self.labelClick(label.classList.contains('pv-collabel'), +label.getAttribute('data-index'));
+    self.dragged = false;
   });
   el.addEventListener('contextmenu', function (ev) {
     var box = el.getBoundingClientRect();
@@ -1587,14 +1759,17 @@ Chart.prototype.bind = function () {
   el.addEventListener('keydown', function (ev) {
     if (ev.target !== self.svg || ev.defaultPrevented || ev.altKey || ev.ctrlKey || ev.metaKey) return;
     var s = self.state, step = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[ev.key];
-    if (step && (s.view === 'table' ? !s.rotated : transposedOf(self.style, s))) step.reverse();
-    if (step) self.select(clamp(s.row + step[0], 0, self.doc.rows.length - 1), clamp(s.col + step[1], 0, colCount(self.doc) - 1));
-    else if (ev.key === 'Enter' && s.row >= 0 && s.col >= 0) self.click(s.row, s.col);
+    if (step && (self.isTable() ? !s.rotated : transposedOf(self.style, s))) step.reverse();
+    if (step && self.isTable()) self.stepTable(step);
+    else if (step) self.select(clamp(s.row + step[0], 0, self.doc.rows.length - 1), clamp(s.col + step[1], 0, colCount(self.doc) - 1));
+    else if (self.isTable() && /^Page(Up|Down)$/.test(ev.key)) {
+      // A page of rows at a time.
+      self.scrollTable((ev.key === 'PageUp' ? -1 : 1) * self.shownLines(false), 0);
+    } else if (ev.key === 'Enter' && s.row >= 0 && s.col >= 0) self.click(s.row, s.col);
     else if (self.scrolling() && /^(PageUp|PageDown|Home|End)$/.test(ev.key)) {
       // A scrolled chart moves its window by its delta, or to either end.
       self.scroll({ PageUp: -1, PageDown: 1, Home: -Infinity, End: Infinity }[ev.key]);
-    }
-    else if (ev.key === 'ContextMenu' || (ev.shiftKey && ev.key === 'F10')) {
+    } else if (ev.key === 'ContextMenu' || (ev.shiftKey && ev.key === 'F10')) {
       // At the selected value, else near the corner; a chart without a menu leaves the browser's.
       var box = el.getBoundingClientRect(), at = self.svg.querySelector('[data-row="' + s.row + '"][data-col="' + s.col + '"]');
       var b = at ? at.getBoundingClientRect() : { left: box.left + 8, top: box.top + 8, width: 0, height: 0 };
