@@ -302,3 +302,23 @@ TEST(Designer, DataImportedIntoAChartFromATextFileOrAWorkbookReachesTheSavedPage
     EXPECT_EQ(saved->getChart()->colCount(), 2);
     EXPECT_TRUE(f.boxes.boxes().shown.empty());
 }
+
+TEST(Designer, OKWithoutAChangeLeavesThePageUnmodifiedAndAnEditMarksIt) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    f.trigger(window, "actInsertChart");
+    f.trigger(window, "actSave");
+    ASSERT_FALSE(window.page().modified());
+    // Every page of the chart writes all its fields on OK, as it was loaded.
+    pvtest::WhenModalOpens([&](QWidget* frame) { QTest::mouseClick(Child<QPushButton>(frame, "cmdOK"), Qt::LeftButton); });
+    f.trigger(window, "actProperties");
+    EXPECT_FALSE(window.page().modified()) << "nothing the page keeps of the chart changed";
+    EXPECT_FALSE(window.isWindowModified());
+
+    pvtest::WhenModalOpens([&](QWidget* frame) {
+        Child<QLineEdit>(frame, "txtBucketCount")->setText("7");
+        QTest::mouseClick(Child<QPushButton>(frame, "cmdOK"), Qt::LeftButton);
+    });
+    f.trigger(window, "actProperties");
+    EXPECT_TRUE(window.page().modified());
+}
