@@ -137,8 +137,9 @@ void PaintXyGround(const XyPlot& p) {
     // The selected category's band.
     const int categories = p.categories, row = f.model.rowSelection;
     if (row >= 0 && !f.data.transposed && row < categories && !p.scatter && !f.styles.boolean("bShowSelected")) {
-        Point a = plot.at(double(row) / categories, 0);
-        Point b = plot.at(double(row + 1) / categories, 1);
+        double middle = p.categoryFraction(row), half = p.share(0.5);
+        Point a = plot.at(middle - half, 0);
+        Point b = plot.at(middle + half, 1);
         canvas.color(FromColorText(f.styles.text("SelectionBackColor")), 0.12);
         canvas.rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y), true);
     }
@@ -180,8 +181,8 @@ void PaintXyAxes(const XyPlot& p) {
             }
         }
     }
-    // Category labels, or number labels along x for scatter plots.
-    if (p.scatter)
+    // Category labels, or number labels along x for scatter plots and value axes of categories.
+    if (p.numberAxis())
         PaintNumberAxis(p);
     else if (p.categories > 0)
         paintCategoryLabels(p);

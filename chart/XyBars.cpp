@@ -29,7 +29,7 @@ std::vector<Bar> placeBars(XyPlot& p, int slots, int allSlots, const std::vector
         for (int k = 0; k < categories; ++k) {
             auto v = p.drawn(s, k);
             if (!v) continue;
-            double bandStart = double(k) / categories, bandWidth = 1.0 / categories;
+            double bandWidth = p.share(1.0), bandStart = p.categoryFraction(k) - bandWidth / 2;
             double from = bandStart + bandWidth * 0.15, to = bandStart + bandWidth * 0.85;
             double base = scale.baseline();
             double slotWidth = (to - from) / std::max(1, allSlots);
@@ -193,7 +193,7 @@ void PaintBars(XyPlot& p) {
     std::vector<Bar> bars = placeBars(p, slots, allSlots, slotOf);
     if (bars.empty()) return;
 
-    const double barWidth = p.plot.categoryLength() * 0.7 / p.categories / std::max(1, allSlots);
+    const double barWidth = p.plot.categoryLength() * p.share(0.7) / std::max(1, allSlots);
     const bool plainBoxes = !p.threeD && p.paint == PaintPlain &&
                             std::all_of(bars.begin(), bars.end(), [](const Bar& b) { return b.form == BarForm::Box; });
     if (plainBoxes) {

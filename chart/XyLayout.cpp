@@ -58,7 +58,7 @@ bool LayOutXyPlot(XyPlot& p) {
     const double width = f.right - f.left, height = f.bottom - f.top;
     // Category labels are shown only along a category axis; each is formatted and measured once.
     double widestCategory = 0;
-    if (p.showX && !p.scatter) {
+    if (p.showX && !p.numberAxis()) {
         p.categoryLabels.reserve(categories);
         for (int k = 0; k < categories; ++k) {
             p.categoryLabels.push_back(p.categoryAxis().labelFormat()->Format(data.categories[k]));
@@ -92,7 +92,7 @@ bool LayOutXyPlot(XyPlot& p) {
 
     // Category labels along the bottom (or top): one line, two lines, or turned when they do not fit.
     double hLabels = p.showX || p.showY ? line : 0;
-    if (!rotated && p.showX && !p.scatter && categories > 0) {
+    if (!rotated && p.showX && !p.numberAxis() && categories > 0) {
         double band = std::max(1.0, (plotRight - plotLeft) / categories), room = band - 6;
         if (widestCategory > room && p.categoryAxis().boolean("bMultiLineLabel")) {
             // Multi-line labels break onto as many lines as they need instead of turning, up to
@@ -139,7 +139,8 @@ bool LayOutXyPlot(XyPlot& p) {
         plotBottom -= std::max(p.dy, 0.0);
         if (plotRight - plotLeft < 10 || plotBottom - plotTop < 10) return false;
     }
-    p.plot = Geometry{plotLeft, plotTop, plotRight, plotBottom, rotated, p.reverseCategories && !p.scatter};
+    // A number axis runs the other way by its own scale.
+    p.plot = Geometry{plotLeft, plotTop, plotRight, plotBottom, rotated, p.reverseCategories && !p.numberAxis()};
     return true;
 }
 

@@ -20,7 +20,7 @@ void paintSpread(const XyPlot& p) {
             if (p.looks[s].look == Look::Line && !p.looks[s].second)
                 if (auto v = p.drawn(s, k); v && std::isfinite(p.scales[0].fraction(*v))) spread.add(*v);
         if (spread.empty()) continue;
-        double cf = p.scatter ? 0 : (k + 0.5) / p.categories;
+        double cf = p.scatter ? 0 : p.categoryFraction(k);
         if (p.scatter) {
             auto x = p.xOf(k);
             if (!x || !std::isfinite(p.xFraction(*x))) continue;
@@ -64,17 +64,18 @@ void placePoints(const XyPlot& p, int s, std::vector<double>& stackBase, std::ve
         } else {
             double bf = scale.fraction(base);
             if (!std::isfinite(bf)) bf = 0;
-            points[k] = plot.at((k + 0.5) / p.categories, vf);
-            bases[k] = plot.at((k + 0.5) / p.categories, std::clamp(bf, 0.0, 1.0));
+            points[k] = plot.at(p.categoryFraction(k), vf);
+            bases[k] = plot.at(p.categoryFraction(k), std::clamp(bf, 0.0, 1.0));
         }
     }
 }
 
 // The runs a series' line goes through: one over every value, bridging empty ones, or with
-// `breaks` a run of consecutive values each; a scatter plot's line runs through its points by x.
+// `breaks` a run of consecutive values each; along a number axis the line runs through its
+// points by x.
 std::vector<std::vector<int>> runsOf(const XyPlot& p, const std::vector<std::optional<Point>>& points, bool breaks) {
     std::vector<std::vector<int>> runs;
-    if (p.scatter) {
+    if (p.numberAxis()) {
         runs.emplace_back();
         for (int k = 0; k < p.categories; ++k)
             if (points[k]) runs.back().push_back(k);

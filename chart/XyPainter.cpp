@@ -4,6 +4,10 @@
 
 #include "chart/XyPlot.h"
 
+#include "base/MiscModule.h"
+
+#include <algorithm>
+
 #include <cmath>
 
 namespace pv::chart {
@@ -61,6 +65,16 @@ void SetUpXySeries(XyPlot& p) {
     const int categories = p.categories, seriesCount = p.seriesCount;
 
     p.firstY = p.scatter && seriesCount > 1 ? 1 : 0;
+    // A value axis of categories: every label a number, two at least, along the bottom or top.
+    if (styles.xAxis()->number("axisType") == 1 && !p.scatter && !p.rotated && categories > 1) {
+        p.valueCategories = true;
+        for (int k = 0; k < categories && p.valueCategories; ++k) {
+            std::optional<double> x = MiscModule::ParseDecimal(data.categories[static_cast<size_t>(k)]);
+            p.valueCategories = x.has_value();
+            if (x) p.categoryValues.push_back(*x);
+        }
+        if (!p.valueCategories) p.categoryValues.clear();
+    }
     p.looks.assign(seriesCount, SeriesLook{});
     for (int s = p.firstY; s < seriesCount; ++s) {
         p.looks[s] = lookOf(styles, s, kind, p.stacked);
@@ -99,6 +113,15 @@ void SetUpXySeries(XyPlot& p) {
     p.scales[0] = AxisScale::For(p.valueAxis(), values[0], grows[0], !grows[0], reverseValues);
     p.scales[1] = AxisScale::For(p.secondAxis(), values[1], grows[1], !grows[1], reverseValues);
     p.xScale = AxisScale::For(p.categoryAxis(), xs, false, true, p.reverseCategories);
+    if (p.valueCategories) {
+        std::vector<double> at;
+        for (int k = 0; k < categories; ++k) at.push_back(p.categoryFraction(k));
+        std::sort(at.begin(), at.end());
+        p.narrowest = 1.0 / categories;
+        for (size_t i = 1; i < at.size(); ++i)
+            if (at[i] > at[i - 1]) p.narrowest = std::min(p.narrowest, at[i] - at[i - 1]);
+        p.narrowest = std::max(p.narrowest, 0.25 / categories);
+    }
 
     // Titles and which axes show.
     const AxisStyle& categoryAxis = p.categoryAxis();

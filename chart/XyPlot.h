@@ -54,6 +54,11 @@ struct XyPlot {
 
     // The class and its switches.
     bool scatter = false, stock = false, stacked = false, percent = false, rotated = false;
+    // A category axis made a value axis (axisType 1) whose labels are all numbers: the categories
+    // stand at their numbers, as a scatter plot's points do.
+    bool valueCategories = false;
+    std::vector<double> categoryValues;
+    double narrowest = 1;  // the smallest gap between two of them, as a share of the axis
     bool reverseCategories = false, labelsBottom = true, labelsLeft = true, threeD = false;
     int paint = 0, curve = 0;
     int categories = 0, seriesCount = 0;
@@ -92,10 +97,20 @@ struct XyPlot {
     const AxisStyle& secondAxis() const { return *axisStyles[1]; }
     const AxisStyle& categoryAxis() const { return *axisStyles[2]; }
 
-    // A scatter plot's x value of a point; nothing for the other classes.
+    // Numbers along the horizontal axis: a scatter plot's points, or categories on a value axis.
+    bool numberAxis() const { return scatter || valueCategories; }
+    // A point's number along a number axis; nothing for categories spaced evenly.
     std::optional<double> xOf(int k) const {
+        if (valueCategories) return categoryValues[static_cast<size_t>(k)];
         if (!scatter) return std::nullopt;
         return seriesCount > 1 ? f.data.values[0][k] : std::optional<double>(k + 1);
+    }
+    // A share of a category's band: of an even band, or on a value axis of the narrowest gap, so
+    // that neighbouring bars do not overlap.
+    double share(double part) const { return valueCategories ? part * narrowest : part / categories; }
+    // Where category k stands along its axis (its middle).
+    double categoryFraction(int k) const {
+        return valueCategories ? xScale.fraction(categoryValues[static_cast<size_t>(k)]) : (k + 0.5) / categories;
     }
     // The value as drawn: the percentage of the category's total for percent stacking.
     std::optional<double> drawn(int s, int k) const {

@@ -27,7 +27,7 @@ void PaintStock(const XyPlot& p) {
                     if (first < 0) first = s;
                 }
             if (present.empty()) continue;
-            double centre = (k + 0.5) / categories, half = 0.3 / categories;
+            double centre = p.categoryFraction(k), half = p.share(0.3);
             double high = *std::max_element(present.begin(), present.end());
             double low = *std::min_element(present.begin(), present.end());
             Point top = plot.at(centre, p.fraction(0, high)), bottom = plot.at(centre, p.fraction(0, low));

@@ -70,6 +70,8 @@ doc wide Country Measure "People" "Iceland|Ireland|Spain|Germany|India" "Populat
 doc revenue Quarter Figure "" "Q1|Q2|Q3|Q4|Q5|Q6" "Revenue (k€)|Margin %" \
   "1200|12.5|1350|14|990|9.5|1600|16.25|1720|17|1810|15.5"
 printf '<xml><rows/><cols/><data/></>' >"$out/data/empty.xml"
+doc years Year Product "Units" "1990|2000|2005|2006|2010|2024" "Tents|Stoves" \
+  "120|40|150|65|210|80|190|95|260|90|330|140"
 doc gaps Month Measure "Count" "Jan|Feb|Mar|Apr|May|Jun|Jul" "Visits|Orders" \
   "40|12|55||48|15|61|19||21|70|25|66|23"
 
@@ -162,6 +164,9 @@ cases+=("line-gaps|LINE CHART|gaps||empty values bridged"
         "table-own-widths|TABLE|sales|<STYLES doAutoResize=\"false\" DefaultColWidth=\"110\"/><COLWIDTH INDEX=\"0\" VALUE=\"60\"/>|doAutoResize off: DefaultColWidth 110, column 1 60 wide (a horizontal bar)"
         "table-equal-rows|TABLE|sales|<STYLES doAutoResize=\"false\"/><ROWHEIGHT INDEX=\"1\" VALUE=\"36\"/>|row 2 36 high; EqualRows makes the others as tall"
         "table-unequal-rows|TABLE|sales|<STYLES doAutoResize=\"false\" EqualRows=\"false\"/><ROWHEIGHT INDEX=\"1\" VALUE=\"36\"/>|row 2 36 high, EqualRows off"
+        "line-years|LINE CHART|years||years as categories, spaced evenly"
+        "line-value-axis|LINE CHART|years|<AXIS NAME=\"xAxis\" axisType=\"1\"/>|axisType 1 on xAxis (the years placed by value)"
+        "bar-value-axis|BAR CHART|years|<AXIS NAME=\"xAxis\" axisType=\"1\"/>|axisType 1 on xAxis with bars"
         "bar-scrolled|BAR CHART|many-rows|<STYLES scrollOrigin=\"10\" scrollExtent=\"12\"/>|scrollExtent 12 from scrollOrigin 10 (days 11 to 22)"
         "bar-multiline-labels|BAR CHART|long-labels|<AXIS NAME=\"xAxis\" bMultiLineLabel=\"true\"/>|bMultiLineLabel on xAxis (labels on several lines, not turned)")
 cases+=("line-shape-step|LINE CHART|negative|<SERIES INDEX=\"0\" shapeStyle=\"8\"/>|series 1 with shapeStyle STEP"

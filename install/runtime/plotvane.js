@@ -167,7 +167,7 @@ var SCHEMAS = {
     'b bShowXTitle true|b bShowYTitle true|l placeStyle 0|b bShowMarker true|i markerSize 6|i Thickness 2|' +
     'l SelectionMode 3|i DefaultRowHeight 20|i RowLabelWidth 80|b bshowRowLabels true|i DefaultColWidth 60|' +
     'i ColLabelHeight 20|b bshowColLabels true|t negativeForeColor null|t BackgroundImage ',
-  axis: 'b bIsVisible true|t Title |l scaleType 0|d base 10|b bIsAbsolute false|d scaleMin 0|d scaleMax 0|i labelCount 0|' +
+  axis: 'b bIsVisible true|t Title |l axisType 0|l scaleType 0|d base 10|b bIsAbsolute false|d scaleMin 0|d scaleMax 0|i labelCount 0|' +
     'b bMultiLineLabel false',
   series: 'n ForeColor null|l shapeStyle -1|l markerStyle -1|b bSecondYAxis false|b bForceBreak false',
   zExtent: 'd x 0.1|d Y -0.1',
@@ -704,7 +704,11 @@ function paintXy(f, kind) {
   var styleOf = function (s) { return st.series[d.sers[s]] || {}; };
   var kindOf = function (s) { return seriesKind(st, kind, d, s); };
   var axisOf = function (s) { return styleOf(s).bSecondYAxis && !stock ? 1 : 0; };
-  var xOf = function (x, k) { return !scatter ? null : N > 1 ? d.values[0][k] : k + 1; };
+  // A value axis of categories (axisType 1): every label a number, two at least, along the bottom or top; the
+  // categories then stand at their numbers, as a scatter plot's points do.
+  var numeric = axes.xAxis.axisType === 1 && !scatter && !rotated && K > 1 && d.categories.every(function (x) { return parseDecimal(x) !== null; });
+  var catValues = numeric ? d.categories.map(parseDecimal) : null, byX = scatter || numeric;
+  var xOf = function (x, k) { return numeric ? catValues[k] : !scatter ? null : N > 1 ? d.values[0][k] : k + 1; };
   var totals = d.cats.map(function (x, k) { return d.values.reduce(function (t, vs) { return t + Math.abs(vs[k] || 0); }, 0); });
   var drawn = function (s, k) { var v = d.values[s][k]; return v === null || !percent ? v : totals[k] > 0 ? v / totals[k] * 100 : null; };
   // What each value axis shows: stacks by their sums, bars and areas from zero.
@@ -724,6 +728,16 @@ function paintXy(f, kind) {
       rotated ? (f.right - f.left) * 0.7 : f.bottom - f.top - 3 * line, rotated ? wide : line);
   });
   var xs = makeScale(axes.xAxis, d.categories.map(xOf).filter(function (x) { return x !== null; }), 1, (f.right - f.left) * 0.7, wide);
+  var cfOf = function (k) { return numeric ? xs.f(catValues[k]) : (k + 0.5) / K; };
+  // A share of a category's band: of an even band, or on a value axis of the narrowest gap, so that neighbouring
+  // bars do not overlap.
+  var narrowest = 1 / K;
+  if (numeric) {
+    var spots = catValues.map(function (x, k) { return cfOf(k); }).sort(function (a, b) { return a - b; });
+    for (k = 1; k < spots.length; k++) if (spots[k] > spots[k - 1]) narrowest = Math.min(narrowest, spots[k] - spots[k - 1]);
+    narrowest = Math.max(narrowest, 0.25 / K);
+  }
+  var share = function (part) { return numeric ? part * narrowest : part / K; };
 
   // The axes: where their labels go, how much room those take, their titles; a value axis' ticks are its grid's.
   var hSide = S.LabelStyle & 2 ? 't' : 'b', vSide = S.LabelStyle & 1 ? 'r' : 'l', across = function (side) { return /[lr]/.test(side); };
@@ -734,7 +748,7 @@ function paintXy(f, kind) {
     value: true, ticks: ticksOf(scales[0], st.formats.yAxis) };
   var cat = { side: rotated ? vSide : hSide, show: axes.xAxis.bIsVisible,
     title: S.bShowXTitle ? axes.xAxis.Title || (scatter && N > 1 ? d.seriesNames[0] : d.categoryTitle) : '',
-    ticks: scatter ? ticksOf(xs, st.formats.xAxis) : d.categories.map(function (x, k) { return [(k + 0.5) / K, formatValue(st.formats.xAxis, x, true)]; }) };
+    ticks: byX ? ticksOf(xs, st.formats.xAxis) : d.categories.map(function (x, k) { return [(k + 0.5) / K, formatValue(st.formats.xAxis, x, true)]; }) };
   var list = [val, cat], p = { left: f.left, top: f.top, right: f.right, bottom: f.bottom }, zw = 0;
   if (used[1]) list.push({ side: { t: 'b', b: 't', l: 'r', r: 'l' }[val.side], show: axes.yAxis2.bIsVisible,
     title: S.bShowYTitle ? axes.yAxis2.Title : '', value: true, ticks: ticksOf(scales[1], st.formats.yAxis2) });
@@ -769,7 +783,7 @@ function paintXy(f, kind) {
   // multi-line labels instead break onto as many lines as they need, up to 35% of the chart's height.
   var band = (rotated ? p.bottom - p.top : p.right - p.left) / Math.max(1, K), every = 1, lines = null, turned = 0;
   var slant = Math.SQRT1_2, gap = 3 + line * slant / 2;
-  if (!scatter && !rotated && cat.show && K && !cat.ticks.every(function (t) { return cv.textWidth(t[1]) <= band - 6; })) {
+  if (!byX && !rotated && cat.show && K && !cat.ticks.every(function (t) { return cv.textWidth(t[1]) <= band - 6; })) {
     var most = Math.max(1, Math.floor(f.H * 0.35 / line));
     lines = cat.ticks.map(function (t) { return axes.xAxis.bMultiLineLabel ? wrapLines(cv, t[1], band - 6, most) : wrap2(cv, t[1], band - 6); });
     if (!lines.every(Boolean)) {
@@ -784,7 +798,7 @@ function paintXy(f, kind) {
     grow(cat.side, lines ? (Math.max.apply(null, lines.map(function (l) { return l.length; })) - 1) * line
       : gap + turned * slant + line * slant / 2 - line);
   } else if (rotated) every = Math.max(1, Math.ceil(line / band));
-  else if (scatter && cat.ticks.length > 1) {
+  else if (byX && cat.ticks.length > 1) {
     // Number labels along x are thinned out until they no longer touch.
     var widestX = Math.max.apply(null, cat.ticks.map(function (t) { return cv.textWidth(t[1]); }));
     every = Math.max(1, Math.ceil((widestX + 8) / ((p.right - p.left) / (cat.ticks.length - 1))));
@@ -806,13 +820,13 @@ function paintXy(f, kind) {
     };
     if (S.bIsZGridVisible) {
       val.ticks.forEach(function (t) { zLine(at(0, t[0]), true); });
-      for (k = 0; !scatter && k < K; k++) zLine(at((k + 0.5) / K, 0), false);
+      for (k = 0; !byX && k < K; k++) zLine(at((k + 0.5) / K, 0), false);
     }
   }
   var selectedCat = -1;
   if (!scatter && !S.bShowSelected) for (k = 0; k < K; k++) if (d.cats[k] === (d.transposed ? f.col : f.row)) selectedCat = k;
   if (selectedCat >= 0) {
-    var b1 = at(selectedCat / K, 0), b2 = at((selectedCat + 1) / K, 1);
+    var b1 = at(cfOf(selectedCat) - share(0.5), 0), b2 = at(cfOf(selectedCat) + share(0.5), 1);
     cv.rect(Math.min(b1[0], b2[0]), Math.min(b1[1], b2[1]), Math.abs(b2[0] - b1[0]), Math.abs(b2[1] - b1[1]),
       S.SelectionBackColor, { 'fill-opacity': 0.12, 'class': 'pv-selection' });
   }
@@ -830,7 +844,7 @@ function paintXy(f, kind) {
       if (x === val && v && S.bIsYGridVisible) back(p.left, edge(q[1]), p.right, edge(q[1]));
       if (!x.show) continue;
       if (t[2] != null) cv.label(t[1], t[2], q[0], o + (end ? 1 : -1) * (gap - 3), end, 0.5, fore, false, -45);
-      else lk.forEach(function (l, j) { put(l, v ? x.size : x === cat && !scatter ? band * every - 2 : Infinity, (end ? j : j - lk.length + 1) * line); });
+      else lk.forEach(function (l, j) { put(l, v ? x.size : x === cat && !byX ? band * every - 2 : Infinity, (end ? j : j - lk.length + 1) * line); });
     }
     var e = p[{ l: 'left', r: 'right', t: 'top', b: 'bottom' }[s]] + 0.5;
     if (v) cv.line(e, p.top, e, p.bottom + 0.5, fore); else cv.line(p.left, e, p.right, e, fore);
@@ -854,17 +868,17 @@ function paintXy(f, kind) {
     var color = seriesColor(st, d.sers[s]), sel = selectedSeries(s), sc = scales[axisOf(s)];
     var shape = styleOf(s).shapeStyle, pointed = /^(3|5|9|11)$/.test(shape), slots = barSeries.length;
     // Outlines only where bars are wide enough to show them.
-    var outline = sel || (rotated ? p.bottom - p.top : p.right - p.left) * 0.7 / K / (stacked ? 1 : slots) >= 4;
+    var outline = sel || (rotated ? p.bottom - p.top : p.right - p.left) * share(0.7) / (stacked ? 1 : slots) >= 4;
     for (var k = 0; k < K; k++) {
       var v = drawn(s, k);
       if (v === null) continue;
-      var from = (k + 0.15) / K, to = (k + 0.85) / K, base = 0, key = axisOf(s) + (v < 0 ? '-' : '+') + k;
+      var from = cfOf(k) - share(0.35), to = cfOf(k) + share(0.35), base = 0, key = axisOf(s) + (v < 0 ? '-' : '+') + k;
       if (stacked) {
         base = stackAt[key] || 0;
         stackAt[key] = base + v;
       } else {
         from += slot * (to - from) / slots;
-        to = from + 0.7 / K / slots;
+        to = from + share(0.7) / slots;
       }
       var f1 = sc.f(base + v), f0 = clip01(sc.f(base)), q = (to - from) / 4;
       if (f1 !== f1) continue;
@@ -903,9 +917,9 @@ function paintXy(f, kind) {
   for (k = 0; stock && k < K; k++) {
     var present = d.values.map(function (vs) { return vs[k]; }).filter(function (v) { return v !== null; });
     if (!present.length) continue;
-    var sc0 = scales[0].f, cf = (k + 0.5) / K, candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
+    var sc0 = scales[0].f, cf = cfOf(k), candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
     var ph = at(cf, sc0(Math.max.apply(null, present))), pl = at(cf, sc0(Math.min.apply(null, present)));
-    var po = at(cf - 0.3 / K, sc0(open)), pc = at(cf + 0.3 / K, sc0(close)), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
+    var po = at(cf - share(0.3), sc0(open)), pc = at(cf + share(0.3), sc0(close)), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
     var body = candle ? (close >= open ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]);
     var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: ya, x2: xb, y2: yb, stroke: color, 'stroke-width': w }); };
     var parts = [ln(xm, ph[1], xm, pl[1], candle ? fore : body, thickness / 2 + 0.5)].concat(candle
@@ -927,7 +941,7 @@ function paintXy(f, kind) {
     for (k = 0; k < K; k++) {
       var xk = xOf(0, k), key = axisOf(s) + '/' + k;
       if ((v = drawn(s, k)) === null || (scatter && xk === null)) continue;
-      var b0 = stacked && kd === 'area' ? stackBase[key] || 0 : 0, cf = scatter ? xs.f(xk) : (k + 0.5) / K, fv = sc.f(b0 + v);
+      var b0 = stacked && kd === 'area' ? stackBase[key] || 0 : 0, cf = byX ? xs.f(xk) : (k + 0.5) / K, fv = sc.f(b0 + v);
       if (stacked && kd === 'area') stackBase[key] = b0 + v;
       if (fv !== fv || cf !== cf) continue;
       last[s] = pts[k] = at(cf, fv);
@@ -935,10 +949,10 @@ function paintXy(f, kind) {
       var e = bandAt[k] = bandAt[k] || [cf, fv, fv];
       e[1] = Math.min(e[1], fv);
       e[2] = Math.max(e[2], fv);
-      if (!runs.length || (!scatter && styleOf(s).bForceBreak && !pts[k - 1])) runs.push([]);
+      if (!runs.length || (!byX && styleOf(s).bForceBreak && !pts[k - 1])) runs.push([]);
       runs[runs.length - 1].push(k);
     }
-    if (scatter && runs.length) runs[0].sort(function (u, w) { return pts[u][0] - pts[w][0]; });
+    if (byX && runs.length) runs[0].sort(function (u, w) { return pts[u][0] - pts[w][0]; });
     // A run's points, with a step line's corners.
     var seq = function (run, list) {
       var q = [];

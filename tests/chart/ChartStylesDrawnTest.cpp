@@ -36,6 +36,10 @@ const char* Gaps = "<xml><rows>Month<row>Jan</><row>Feb</><row>Mar</><row>Apr</>
                    "<cols>Measure<col>Visits</><col>Orders</></><data>Count<value>40</><value>12</><value>55</><value>"
                    "</><value></><value>15</><value>61</><value>19</><value>58</><value>21</><value>70</><value>25</></></>";
 
+// Years, unevenly apart.
+const char* Years = "<xml><rows>Year<row>1990</><row>2000</><row>2005</><row>2006</></><cols>Product<col>Tents</></>"
+                    "<data>Units<value>120</><value>150</><value>210</><value>190</></></>";
+
 Drawn draw(const std::string& chartClass, const std::string& styles, const std::string& more = "",
            const char* contents = Sales) {
     ChartApplet engine;
@@ -149,6 +153,18 @@ TEST(ChartStylesDrawn, TheAxisAndSeriesMembersOfTheChartStylesPageShow) {
     EXPECT_NE(plain.png, draw("BAR CHART", "", "<AXIS NAME=\"yAxis\" labelCount=\"12\"/>\r\n").png);
     EXPECT_NE(plain.png, draw("BAR CHART", "", "<AXIS NAME=\"xAxis\" bMultiLineLabel=\"true\"/>\r\n").png)
         << "long region names break onto lines instead of turning";
+
+    // A value axis of categories places them by their numbers; a category axis evenly.
+    auto xs = [](const Drawn& drawn) {
+        std::vector<int> out;
+        for (int row = 0; row < 4; ++row) out.push_back(at(areas(drawn.map), row, 0).coords[0]);
+        return out;
+    };
+    std::vector<int> even = xs(draw("LINE CHART", "", "", Years));
+    std::vector<int> byValue = xs(draw("LINE CHART", "", "<AXIS NAME=\"xAxis\" axisType=\"1\"/>\r\n", Years));
+    EXPECT_NEAR(even[1] - even[0], even[3] - even[2], 1);
+    double ratio = double(byValue[1] - byValue[0]) / (byValue[3] - byValue[2]);
+    EXPECT_TRUE(ratio > 8 && ratio < 12) << ratio << ": ten years' gap against one, to the pixel";
 
     // An empty value: the line is bridged over it, or broken there with bForceBreak.
     Drawn bridged = draw("LINE CHART", "", "", Gaps);

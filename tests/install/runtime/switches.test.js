@@ -239,3 +239,16 @@ test('a scrolled chart draws the window of categories its style sets, full at th
   assert.deepEqual(rowsOf(draw(five, 'BAR CHART', { styles: 'scrollOrigin="4" scrollExtent="2"' })), [3, 4]);
   assert.deepEqual(rowsOf(draw(five, 'BAR CHART', { styles: 'scrollOrigin="3" scrollExtent="-1"' })), [0, 1, 2, 3, 4]);
 });
+
+test('a value axis of categories places them by their numbers, a category axis evenly', () => {
+  const years = doc(['1990', '2000', '2005', '2006'], { Tents: [120, 150, 210, 190] });
+  const point = (tree, r) => marks(tree, 'pv-point').find((n) => n.attrs['data-row'] === r);
+  const xs = (tree) => [0, 1, 2, 3].map((r) => +point(tree, r).children.find((c) => c.tag === 'circle').attrs.cx);
+  const even = xs(draw(years, 'LINE CHART')), byValue = xs(draw(years, 'LINE CHART', { more: '<AXIS NAME="xAxis" axisType="1"/>' }));
+  assert.ok(Math.abs((even[1] - even[0]) - (even[3] - even[2])) <= 1, even.join());
+  const ratio = (byValue[1] - byValue[0]) / (byValue[3] - byValue[2]);
+  assert.ok(ratio > 9.5 && ratio < 10.5, byValue.join());
+  const words = doc(['North', '2000'], { Units: [1, 2] });
+  assert.deepEqual(draw(words, 'LINE CHART', { more: '<AXIS NAME="xAxis" axisType="1"/>' }), draw(words, 'LINE CHART'),
+    'labels that are not all numbers stay categories');
+});
