@@ -1,6 +1,7 @@
 #include "pages/PageFactory.h"
 
 #include "pages/ButtonProperties.h"
+#include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
 #include "pages/SnippetProperties.h"
 #include "pages/StandardColorPage.h"
@@ -14,6 +15,7 @@ std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
     if (name == "SnippetProperties") return std::make_unique<SnippetProperties>();
     if (name == "Styles") return std::make_unique<Styles>();
     if (name == "ChartStyles") return std::make_unique<ChartStyles>();
+    if (name == "ChartPresentation") return std::make_unique<ChartPresentation>();
     if (name == "TableStyles") return std::make_unique<TableStyles>();
     if (name == "StandardColor") return std::make_unique<StandardColorPage>();
     return nullptr;

@@ -59,6 +59,16 @@ void OptionGroup(QWidget* parent, std::initializer_list<QRadioButton*> options) 
     for (QRadioButton* option : options) group->addButton(option);
 }
 
+int CodedOptions::code() const {
+    for (size_t i = 0; i < options_.size(); ++i)
+        if (options_[i]->isChecked()) return static_cast<int>(i);
+    return 0;
+}
+
+void CodedOptions::choose(int code) {
+    if (code >= 0 && code < static_cast<int>(options_.size())) options_[static_cast<size_t>(code)]->setChecked(true);
+}
+
 QGroupBox* Frame(QWidget* parent, const QString& caption, const char* name) {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);

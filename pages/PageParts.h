@@ -33,6 +33,21 @@ QCheckBox* Switch(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* Option(QWidget* parent, const char* name, const QString& caption);
 // Options that choose among themselves only, though they share a frame with others.
 void OptionGroup(QWidget* parent, std::initializer_list<QRadioButton*> options);
+// Options that stand for the codes 0, 1, 2, ... in their order.
+class CodedOptions {
+public:
+    CodedOptions() = default;
+    explicit CodedOptions(std::vector<QRadioButton*> options) : options_(std::move(options)) {}
+    // The code of the option chosen; 0 when none is.
+    int code() const;
+    // Chooses the option of `code`; a code no option stands for leaves the group as it was.
+    void choose(int code);
+    const std::vector<QRadioButton*>& options() const { return options_; }
+
+private:
+    std::vector<QRadioButton*> options_;
+};
+
 // A captioned frame around a group of controls.
 QGroupBox* Frame(QWidget* parent, const QString& caption, const char* name);
 

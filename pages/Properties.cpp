@@ -4,6 +4,7 @@
 #include "controls/page/PageSite.h"
 #include "engine/IniSection.h"
 #include "pages/ChartPicture.h"
+#include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
 #include "pages/EmptyTabForm.h"
 #include "pages/Styles.h"
@@ -33,7 +34,7 @@ struct TabSpec {
 const TabSpec TabForms[] = {
     {"Styles", "AlStyles", ""},
     {"Chart Styles", "AlChartStyles", ""},
-    {"Chart Presentation", "AlChartPresentation", "how the chart is turned, tilted and lit, with a live preview"},
+    {"Chart Presentation", "AlChartPresentation", ""},
     {"Table Styles", "AlTableStyles", ""},
     {"Advanced", "AlCustom", "every setting the chart's template file offers"},
     {"Contents", "AlContents", "where the chart's data comes from: its content document or a database query"},
@@ -46,6 +47,7 @@ PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
     QString form = spec.form;
     if (form == "AlStyles") return new AlStyles(parent);
     if (form == "AlChartStyles") return new AlChartStyles(parent);
+    if (form == "AlChartPresentation") return new AlChartPresentation(parent);
     if (form == "AlTableStyles") return new AlTableStyles(parent);
     return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
 }

@@ -101,10 +101,16 @@ TEST(Properties, AWriteThatFailsOnLeavingATabKeepsTheAuthorOnIt) {
     EXPECT_EQ(f.editor.currentChild()->objectName(), "AlTableStyles");
     EXPECT_EQ(f.editor.preview().getStyles().number("scrollOrigin"), 2);
     pvtest::Grab(&f.editor, "Properties_TableStyles");
+    pvtest::Grab(f.editor.currentChild(), "AlTableStyles");
     f.open("Chart Styles");
     pvtest::Grab(&f.editor, "Properties_ChartStyles");
-    pvtest::Grab(f.editor.tabForm("Chart Styles"), "AlChartStyles");
-    pvtest::Grab(f.editor.tabForm("Table Styles"), "AlTableStyles");
+    pvtest::Grab(f.editor.currentChild(), "AlChartStyles");
+    // The presentation tab's preview after an edit.
+    f.open("Chart Presentation");
+    QWidget* presentation = f.editor.currentChild();
+    Child<QCheckBox>(presentation, "cbIs3D")->click();
+    pvtest::Grab(&f.editor, "Properties_ChartPresentation");
+    pvtest::Grab(presentation, "AlChartPresentation");
 }
 
 TEST(Properties, EveryTabFitsTheFrameAndTabsToComeSayWhatTheyWillSet) {
