@@ -11,6 +11,8 @@ enum PaintStyle { PaintPlain = 0, PaintRaise = 1, PaintShade = 2, PaintLight = 3
 Rgb Mix(const Rgb& a, const Rgb& b, double t);  // t = 0 gives a, 1 gives b
 inline Rgb Darker(const Rgb& c, double f) { return {c.r * f, c.g * f, c.b * f}; }
 inline Rgb Lighter(const Rgb& c, double t) { return Mix(c, {1, 1, 1}, t); }
+// How light a colour looks, from 0 (black) to 1 (white).
+inline double Luminance(const Rgb& c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
 
 // Fills the current path (keeping it) in the colour as the paint style asks: shaded and lit
 // shapes get a gradient from (x1, y1) to (x2, y2), or out from (x1, y1) to a radius x2 when

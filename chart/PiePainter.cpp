@@ -170,7 +170,7 @@ void PaintPieChart(const Frame& f) {
         if (sweep > 0.35) {
             double r = hole > 0 ? (radius + hole) / 2 : radius * 0.62;
             // Dark figures on light slices, white ones on dark slices, so every label can be read.
-            double luminance = 0.2126 * color.r + 0.7152 * color.g + 0.0722 * color.b;
+            double luminance = Luminance(color);
             canvas.color(luminance > 0.55 ? Rgb{0.1, 0.1, 0.1} : Rgb{1, 1, 1});
             canvas.text(percent, x + r * std::cos(mid), y + r * std::sin(mid), 0.5, 0.5);
         } else {

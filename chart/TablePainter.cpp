@@ -1,10 +1,12 @@
 // The table view: the document's labels and values in a grid, with the table styles' sizes,
-// number format, negative colour, selection, fixed rows and columns and scroll bars. A picture
-// shows the table scrolled to its start.
+// number format, negative colour, heat map, selection, fixed rows and columns and scroll bars. A
+// picture shows the table scrolled to its start.
 
 #include "chart/ChartPainters.h"
+#include "chart/Paint.h"
 
 #include "base/MiscModule.h"
+#include "base/TextUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +124,24 @@ void PaintTable(const Frame& f) {
     Rgb selectFore = FromColorText(styles.text("SelectionForeColor"));
     bool redNegative = styles.text("negativeForeColor") != "null";
     int mode = styles.number("SelectionMode");
+    // The heat map: once either of its colours is the author's, each value cell is shaded on the
+    // scale from the smallest value (hmMinColor) to the largest (hmMaxColor).
+    const std::string heatLow = styles.text("hmMinColor"), heatHigh = styles.text("hmMaxColor");
+    const bool heat = !EqualsNoCase(heatLow, "#FFFFFF") || !EqualsNoCase(heatHigh, "#C00000");
+    double lowest = 0, highest = 0;
+    if (heat) {
+        bool any = false;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                if (auto v = MiscModule::ParseDecimal(doc.value(r, c))) {
+                    lowest = any ? std::min(lowest, *v) : *v, highest = any ? std::max(highest, *v) : *v;
+                    any = true;
+                }
+    }
+    auto heatOf = [&](double v) {
+        double t = highest > lowest ? (v - lowest) / (highest - lowest) : 0.5;
+        return Mix(FromColorText(heatLow), FromColorText(heatHigh), t);
+    };
     auto selected = [&](int r, int c) {
         int sr = f.model.rowSelection, sc = f.model.colSelection;
         switch (mode) {
@@ -165,12 +185,15 @@ void PaintTable(const Frame& f) {
             const std::string& raw = doc.value(r, c);
             bool isSelected = selected(r, c);
             // Fixed rows and columns stay when the table scrolls; they are shaded as such.
-            if (isSelected || r < fixedRows || c < fixedCols) {
-                canvas.color(isSelected ? selectBack : FixedColor);
+            auto number = MiscModule::ParseDecimal(raw);
+            const bool heated = heat && number && !isSelected;
+            if (isSelected || heated || r < fixedRows || c < fixedCols) {
+                canvas.color(isSelected ? selectBack : heated ? heatOf(*number) : FixedColor);
                 canvas.rect(x, y, width(c), height(r), true);
             }
-            auto number = MiscModule::ParseDecimal(raw);
+            // Text stays readable on a dark shade.
             Rgb ink = isSelected ? selectFore : (redNegative && number && *number < 0 ? Rgb{0.8, 0, 0} : fore);
+            if (heated && !(redNegative && *number < 0) && Luminance(heatOf(*number)) < 0.45) ink = Rgb{1, 1, 1};
             canvas.color(ink);
             std::string shown = canvas.fit(styles.tableFormat()->Format(raw), width(c) - 6);
             if (number)

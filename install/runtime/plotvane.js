@@ -156,7 +156,7 @@ function colLabel(doc, c) { return c >= 0 && c < doc.cols.length ? doc.cols[c] :
 
 var SCHEMAS = {
   styles: 'c BackgroundColor #FFFFFF|c ForegroundColor #000000|c BackColor #FFFFFF|c ForeColor #000000|' +
-    'c GridColor #D0D0D0|c TagColor #FFFFE1|c SelectionBackColor #000080|c SelectionForeColor #FFFFFF|' +
+    'c GridColor #D0D0D0|c TagColor #FFFFE1|c hmMinColor #FFFFFF|c hmMaxColor #C00000|c SelectionBackColor #000080|c SelectionForeColor #FFFFFF|' +
     'b IsTransposed false|b HasBorder false|b HasLegend true|b HasPopupMenu true|b bIsXGridVisible false|' +
     'b bIsYGridVisible true|i scrollOrigin 0|i scrollExtent -1|i scrollDelta 1|i scrollLayout 0|l tipStyle 0|' +
     'b bShowSelected false|i PieStyle 0|i PieType 0|b bIsRotated false|b bIs3D false|' +
@@ -1154,6 +1154,18 @@ function paintTable(f) {
   };
   var rowsShown = order(R, FR, Math.max(0, v.row || 0), v.rowOrder), colsShown = order(C, FC, Math.max(0, v.col || 0), v.colOrder);
   var mode = S.SelectionMode, redNegative = S.negativeForeColor !== 'null', picked = v.picked;
+  // The heat map: once either of its colours is the author's, each value cell is shaded on the scale from the
+  // smallest value (hmMinColor) to the largest (hmMaxColor).
+  var heat = S.hmMinColor !== '#FFFFFF' || S.hmMaxColor !== '#C00000', lowest = Infinity, highest = -Infinity;
+  for (r = 0; heat && r < R; r++) for (c = 0; c < C; c++) {
+    var hv = parseDecimal(raw(r, c));
+    if (hv !== null) { lowest = Math.min(lowest, hv); highest = Math.max(highest, hv); }
+  }
+  var heatOf = function (n) {
+    var t = highest > lowest ? (n - lowest) / (highest - lowest) : 0.5, a = colorFromHex(S.hmMinColor), b = colorFromHex(S.hmMaxColor);
+    var mix = function (shift) { return Math.round(((a >> shift) & 255) + (((b >> shift) & 255) - ((a >> shift) & 255)) * t) << shift; };
+    return colorToCss(mix(0) | mix(8) | mix(16));
+  };
   var label = function (text, x, y, w, h, centre, attrs) {
     cv.rect(x, y, w, h, header, attrs);
     cv.label(text, w - 6, centre ? x + w / 2 : x + 3, y + h / 2, centre ? 0.5 : 0, 0.5, fore, centre);
@@ -1176,11 +1188,13 @@ function paintTable(f) {
       var selected = picked ? !!picked[mode === 1 ? ',' + dc : mode === 2 ? dr + ',' : dr + ',' + dc] && mode > 0
         : mode === 1 ? dc === f.col : mode === 2 ? dr === f.row : mode === 3 && dr === f.row && dc === f.col;
       // Fixed rows and columns stay when the table scrolls; they are shaded as such.
-      var back = selected ? S.SelectionBackColor : r < FR || c < FC ? '#F7F7F7' : 'transparent';
+      var heated = heat && number !== null && !selected, hot = heated ? heatOf(number) : null;
+      var back = selected ? S.SelectionBackColor : heated ? hot : r < FR || c < FC ? '#F7F7F7' : 'transparent';
       cv.rect(x, y, width(c), height(r), back, { 'class': 'pv-cell', 'data-row': dr, 'data-col': dc });
       cv.label(formatValue(format, raw(r, c)), width(c) - 6, number !== null ? x + width(c) - 3 : x + 3,
         y + height(r) / 2, number !== null ? 1 : 0, 0.5,
-        selected ? S.SelectionForeColor : redNegative && number < 0 && number !== null ? '#CC0000' : fore);
+        selected ? S.SelectionForeColor : redNegative && number < 0 && number !== null ? '#CC0000'
+          : heated && luminance(hot) < 0.45 ? '#FFFFFF' : fore);  // text stays readable on a dark shade
     });
   });
   // Grid lines over everything drawn, a double line after the fixed rows and columns.

@@ -194,7 +194,7 @@ TEST(ChartStylesDrawn, TheTableStylesPageMembersShow) {
     const std::string plain = draw("TABLE", "").png;
     const char* const changed[] = {
         "FixedRows=\"1\"", "FixedCols=\"1\"", "VScrollbarPolicy=\"1\"", "HScrollbarPolicy=\"1\"",
-        "bshowRowLabels=\"false\"",
+        "bshowRowLabels=\"false\"", "hmMaxColor=\"#00FF00\"",
     };
     for (const char* styles : changed) EXPECT_TRUE(draw("TABLE", styles).png != plain) << styles;
     EXPECT_TRUE(draw("TABLE", "VScrollbarPolicy=\"2\" HScrollbarPolicy=\"2\"").png == plain) << "the table fits: no bars either way";

@@ -252,3 +252,11 @@ test('a value axis of categories places them by their numbers, a category axis e
   assert.deepEqual(draw(words, 'LINE CHART', { more: '<AXIS NAME="xAxis" axisType="1"/>' }), draw(words, 'LINE CHART'),
     'labels that are not all numbers stay categories');
 });
+
+test('the heat map shades value cells from the smallest value to the largest once its colours are the author\'s', () => {
+  const fills = (tree) => marks(tree, 'pv-cell').map((n) => n.attrs.fill);
+  assert.ok(fills(draw(SALES, 'TABLE')).every((f) => f === 'transparent'), 'default colours: no shading');
+  const heated = draw(SALES, 'TABLE', { styles: 'hmMinColor="#000000" hmMaxColor="#FFFFFF"' });
+  const cells = marks(heated, 'pv-cell'), values = cells.map((n) => n.attrs.fill);
+  assert.ok(values.includes('#000000') && values.includes('#FFFFFF'), values.join());
+});
