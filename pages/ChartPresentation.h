@@ -50,6 +50,10 @@ private:
     void build();
     QGroupBox* buildOptions(const char* caption, const char* name, const char* const (&names)[4],
                             const char* const (&captions)[4], CodedOptions& group);
+    // A frame of two switches above a labelled row of four options.
+    QGroupBox* buildSwitchesAndOptions(const char* caption, const char* name, QCheckBox* first, QCheckBox* second,
+                                       const char* optionsLabel, const char* const (&names)[4],
+                                       const char* const (&captions)[4], CodedOptions& group);
     QWidget* buildDepthArrows();
     void connectHandlers();
 

@@ -69,6 +69,21 @@ QGroupBox* ChartPresentation::buildOptions(const char* caption, const char* name
     return frame;
 }
 
+QGroupBox* ChartPresentation::buildSwitchesAndOptions(const char* caption, const char* name, QCheckBox* first,
+                                                      QCheckBox* second, const char* optionsLabel,
+                                                      const char* const (&names)[4], const char* const (&captions)[4],
+                                                      CodedOptions& group) {
+    QGroupBox* frame = Frame(this, caption, name);
+    auto* form = new QFormLayout(frame);
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(first);
+    switches->addWidget(second);
+    switches->addStretch(1);
+    form->addRow(switches);
+    form->addRow(optionsLabel, OptionRow(frame, names, captions, group));
+    return frame;
+}
+
 void ChartPresentation::build() {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
@@ -76,29 +91,14 @@ void ChartPresentation::build() {
     grid->setVerticalSpacing(8);
 
     auto* left = new QVBoxLayout;
-    QGroupBox* orientation = Frame(this, "Orientation", "frmOrientation");
-    auto* orientationForm = new QFormLayout(orientation);
-    cbIsRotated = Switch(orientation, "cbIsRotated", "Is &Rotated");
-    cbIs3D = Switch(orientation, "cbIs3D", "Is &3D");
-    auto* switches = new QHBoxLayout;
-    switches->addWidget(cbIsRotated);
-    switches->addWidget(cbIs3D);
-    switches->addStretch(1);
-    orientationForm->addRow(switches);
-    orientationForm->addRow("Reversed:", OptionRow(orientation, ReverseNames, ReverseCaptions, reverse_));
-    left->addWidget(orientation);
-
-    QGroupBox* labels = Frame(this, "Labels", "frmLabels");
-    auto* labelsForm = new QFormLayout(labels);
-    cbShowXTitle = Switch(labels, "cbShowXTitle", "X &Title");
-    cbShowYTitle = Switch(labels, "cbShowYTitle", "Y T&itle");
-    auto* titles = new QHBoxLayout;
-    titles->addWidget(cbShowXTitle);
-    titles->addWidget(cbShowYTitle);
-    titles->addStretch(1);
-    labelsForm->addRow(titles);
-    labelsForm->addRow("Placement:", OptionRow(labels, PlacementNames, PlacementCaptions, labelStyle_));
-    left->addWidget(labels);
+    cbIsRotated = Switch(this, "cbIsRotated", "Is &Rotated");
+    cbIs3D = Switch(this, "cbIs3D", "Is &3D");
+    left->addWidget(buildSwitchesAndOptions("Orientation", "frmOrientation", cbIsRotated, cbIs3D, "Reversed:", ReverseNames,
+                                            ReverseCaptions, reverse_));
+    cbShowXTitle = Switch(this, "cbShowXTitle", "X &Title");
+    cbShowYTitle = Switch(this, "cbShowYTitle", "Y T&itle");
+    left->addWidget(buildSwitchesAndOptions("Labels", "frmLabels", cbShowXTitle, cbShowYTitle, "Placement:", PlacementNames,
+                                            PlacementCaptions, labelStyle_));
     left->addWidget(buildOptions("Paint", "frmPaint", PaintNames, PaintCaptions, paintStyle_));
     left->addWidget(buildOptions("Contents:", "frmContents", PlaceNames, PlaceCaptions, placeStyle_));
     left->addWidget(buildOptions("Curve", "frmCurve", CurveNames, CurveCaptions, curveStyle_));
