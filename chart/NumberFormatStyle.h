@@ -45,6 +45,11 @@ public:
     // As Format, but the default format groups the thousands of numbers from 10,000 on, which
     // an axis label needs to be read at a glance.
     std::string FormatAxisLabel(const std::string& raw) const;
+
+private:
+    // The ICU locale the format writes in.
+    std::string localeId() const;
+    std::string format(const std::string& raw, bool axisLabel) const;
 };
 
 } // namespace pv::chart

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/require-packages.sh cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev \
-  libbenchmark-dev libcairo2-dev zlib1g-dev fonts-dejavu-core libfreexl-dev libzip-dev libpugixml-dev \
+  libbenchmark-dev libcairo2-dev libicu-dev zlib1g-dev fonts-dejavu-core libfreexl-dev libzip-dev libpugixml-dev \
   qt6-base-dev libgl-dev lld-16
 
 build_dir=${PV_BUILD_DIR:-build}

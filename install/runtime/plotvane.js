@@ -297,51 +297,162 @@ function markerStyleOf(st, i) {
   return m < 0 ? i % 8 : m;
 }
 
-// --- Number formats.
+// --- Number formats: the browser's Intl, making the choices the engine makes with the same locale
+// data (ICU), so that a value reads the same in the page and in the engine's pictures.
 
-var LOCALES = { en: '.,', de: ',.', fr: ', ', es: ',.', it: ',.', nl: ',.', pt: ',.', sv: ', ', da: ',.', ja: '.,' };
-var MONTHS = 'January February March April May June July August September October November December'.split(' ');
+// Each currency's code followed by the countries that pay in it.
+var CURRENCIES = 'AEDAE AFNAF ALLAL AMDAM ANGCWSX AOAAO ARSAR AUDAUCCCXHMKINFNRTV AWGAW AZNAZ BAMBA BBDBB BDTBD BGNBG BHDBH BIFBI BMDBM BNDBN BOBBO BRLBR BSDBS BTNBT BWPBW BYNBY BZDBZ CADCA CDFCD CHFCHLI CLPCL CNYCN COPCO CRCCR CUPCU CVECV CZKCZ DJFDJ DKKDKFOGL DOPDO DZDDZ EGPEG ERNER ETBET EURADATAXBEBLCYDEEAEEESFIFRGFGPGRHRICIEITLTLULVMCMEMFMQMTNLPMPTRESISKSMTFVAXKYT FJDFJ FKPFK GBPGBGGGSIMJE GELGE GHSGH GIPGI GMDGM GNFGN GTQGT GYDGY HKDHK HNLHN HTGHT HUFHU IDRID ILSILPS INRIN IQDIQ IRRIR ISKIS JMDJM JODJO JPYJP KESKE KGSKG KHRKH KMFKM KPWKP KRWKR KWDKW KYDKY KZTKZ LAKLA LBPLB LKRLK LRDLR LYDLY MADEHMA MDLMD MGAMG MKDMK MMKMM MNTMN MOPMO MRUMR MURMU MVRMV MWKMW MXNMX MYRMY MZNMZ NADNA NGNNG NIONI NOKBVNOSJ NPRNP NZDCKNUNZPNTK OMROM PABPA PENPE PGKPG PHPPH PKRPK PLNPL PYGPY QARQA RONRO RSDRS RUBRU RWFRW SARSA SBDSB SCRSC SDGSD SEKSE SGDSG SHPSH SLESL SOSSO SRDSR SSPSS STNST SYPSY SZLSZ THBTH TJSTJ TMTTM TNDTN TOPTO TRYTR TTDTT TWDTW TZSTZ UAHUA UGXUG USDASBQDGECFMGUIOMHMPPRPWSVTCTLUMUSVGVIZW UYUUY UZSUZ VESVE VNDVN VUVVU WSTWS XAFCFCGCMGAGQTD XCDAGAIDMGDKNLCMSVC XOFBFBJCIGWMLNESNTG XPFNCPFWF XXXAQ YERYE ZARLSZA ZMWZM';
+var DATE_STYLES = [undefined, 'long', 'medium', 'short', 'full'];
+var madeFormats = {};
 
-function formatDigits(value, minInteger, minFraction, maxFraction, grouping, locale) {
-  var digits = Math.abs(value).toFixed(clamp(maxFraction, 0, 100));
-  if (/e/.test(digits)) return String(value);
-  var point = digits.indexOf('.');
-  var whole = point < 0 ? digits : digits.slice(0, point), fraction = point < 0 ? '' : digits.slice(point + 1);
-  while (fraction.length > minFraction && fraction.slice(-1) === '0') fraction = fraction.slice(0, -1);
-  while (whole.length < minInteger) whole = '0' + whole;
-  if (minInteger === 0 && whole === '0' && fraction) whole = '';
-  if (grouping) for (var i = whole.length - 3; i > 0; i -= 3) whole = whole.slice(0, i) + locale.charAt(1) + whole.slice(i);
-  var out = whole + (fraction ? locale.charAt(0) + fraction : '');
-  if (!out) out = '0';
-  return (value < 0 && /[^0., \u00A0]/.test(out) ? '-' : '') + out;
+// The locale of a format: undefined (the browser's own) for the current locale.
+function localeOf(format) {
+  if (format.UseDefaultLocale || !format.Language) return format.UseDefaultLocale ? undefined : 'en-US';
+  var tag = [format.Language, format.Country, format.Variant].filter(function (p) { return p; }).join('-');
+  try { return Intl.getCanonicalLocales(tag)[0]; } catch (e) { return 'en-US'; }
 }
 
-// The first run of "#0,." is the number, whatever stands around it is kept; "%" multiplies by 100.
-function applyPattern(value, pattern, locale) {
+// The currency a locale pays in: its country's, else that of the country its language most likely means.
+function currencyOf(locale) {
+  var region = '';
+  try { region = new Intl.Locale(new Intl.NumberFormat(locale).resolvedOptions().locale).maximize().region || ''; } catch (e) { }
+  var found = region ? new RegExp('([A-Z]{3})(?:[A-Z]{2}|\\d{3})*?' + region + '(?:[A-Z]{2}|\\d{3})* ').exec(CURRENCIES + ' ') : null;
+  return found ? found[1] : '';
+}
+
+// The first run of "#0,." is the number, whatever stands around it is kept; null for a pattern without a digit.
+function patternLayout(pattern) {
   var start = pattern.search(/[#0]/);
-  if (start < 0) return pattern;
+  if (start < 0) return null;
   var rest = pattern.slice(start).search(/[^#0,.]/), end = rest < 0 ? pattern.length : start + rest;
-  var number = pattern.slice(start, end);
-  if (pattern.indexOf('%') >= 0) value *= 100;
-  var point = number.indexOf('.');
+  var number = pattern.slice(start, end), point = number.indexOf('.');
   var integer = point < 0 ? number : number.slice(0, point), fraction = point < 0 ? '' : number.slice(point + 1);
-  var minInteger = (integer.match(/0/g) || []).length, minFraction = (fraction.match(/0/g) || []).length;
-  var maxFraction = (fraction.match(/[#0]/g) || []).length;
-  return pattern.slice(0, start) +
-    formatDigits(value, minInteger, minFraction, maxFraction, integer.indexOf(',') >= 0, locale) + pattern.slice(end);
+  var minFraction = (fraction.match(/0/g) || []).length;
+  return { kind: 'decimal', minInteger: Math.max(1, (integer.match(/0/g) || []).length), minFraction: minFraction,
+    maxFraction: minFraction + (fraction.match(/#/g) || []).length, grouping: integer.indexOf(',') >= 0,
+    prefix: pattern.slice(0, start), suffix: pattern.slice(end) };
 }
 
-function formatDate(raw, style) {
-  var m = /^\s*([+-]?\d{1,4})-([+-]?\d{1,2})-([+-]?\d{1,2})(?:\s+(\d{1,2})(?::(\d{1,2})(?::(\d{1,2}))?)?)?/.exec(raw);
-  if (!m) return raw;
-  var year = +m[1], month = +m[2], day = +m[3], hour = +(m[4] || 0), minute = +(m[5] || 0), second = +(m[6] || 0);
-  if (month < 1 || month > 12 || day < 1 || day > 31) return raw;
-  var two = function (n) { return (n < 10 ? '0' : '') + n; }, name = MONTHS[month - 1], ds = style & 15, ts = (style >> 4) & 15;
-  var date = style === 0 ? ('000' + year).slice(-4) + '-' + two(month) + '-' + two(day)
-    : ds === 1 || ds === 4 ? name + ' ' + day + ', ' + year : ds === 2 ? name.slice(0, 3) + ' ' + day + ', ' + year
-    : ds === 3 ? month + '/' + day + '/' + two(Math.abs(year % 100)) : '';
-  var time = ts < 1 || ts > 4 ? '' : (hour + 11) % 12 + 1 + ':' + two(minute) + (ts === 3 ? '' : ':' + two(second)) + (hour < 12 ? ' AM' : ' PM');
-  return date + (date && time ? ' ' : '') + time;
+function layoutOf(type) {
+  var layout = { kind: 'decimal', minInteger: 1, minFraction: 0, maxFraction: 3, grouping: true, prefix: '', suffix: '' };
+  if (type === 1) layout.kind = 'currency';
+  else if (type === 2) layout.kind = 'percent', layout.maxFraction = 0;
+  else if (type !== 3) layout.maxFraction = 10, layout.grouping = false;
+  return layout;
+}
+
+// An Intl formatter, made once: halves away from zero and no sign on a zero, as the engine writes them.
+function formatterOf(kind, locale, options) {
+  var key = kind + '|' + locale + '|' + JSON.stringify(options);
+  if (!own(madeFormats, key)) {
+    var made;
+    try { made = new Intl[kind](locale, options); } catch (e) {
+      delete options.signDisplay;  // browsers from before it was offered
+      made = new Intl[kind](locale, options);
+    }
+    madeFormats[key] = made;
+  }
+  return madeFormats[key];
+}
+
+function formatPlain(value, layout, currency, locale) {
+  var o = { signDisplay: 'negative' };
+  if (layout.kind === 'currency' && currency) {
+    o.style = 'currency', o.currency = currency;
+  } else {
+    if (layout.kind === 'percent') o.style = 'percent';
+    o.minimumIntegerDigits = clamp(layout.minInteger, 1, 21);
+    o.maximumFractionDigits = clamp(layout.maxFraction, 0, 20);
+    o.minimumFractionDigits = clamp(layout.minFraction, 0, o.maximumFractionDigits);
+    if (!layout.grouping) o.useGrouping = false;
+  }
+  return formatterOf('NumberFormat', locale, o).format(value);
+}
+
+function formatNumber(value, layout, locale) {
+  var currency = layout.kind === 'currency' ? currencyOf(locale) : '';
+  if (layout.kind === 'currency' && !currency) layout = Object.assign({}, layout, { kind: 'decimal', minFraction: 2, maxFraction: 2 });
+  var text = formatPlain(value, layout, currency, locale);
+  if (!layout.prefix && !layout.suffix) return text;
+  // The sign stays in front of the pattern's own text: "-$5", not "$-5".
+  var magnitude = formatPlain(Math.abs(value), layout, currency, locale), sign = '';
+  if (text.length >= magnitude.length && text.slice(text.length - magnitude.length) === magnitude)
+    sign = text.slice(0, text.length - magnitude.length), text = magnitude;
+  return sign + layout.prefix + text + layout.suffix;
+}
+
+// "YYYY-MM-DD", optionally " HH:MM" or " HH:MM:SS" (or "T" for the blank), as milliseconds in universal time.
+function parseDateTime(raw) {
+  var m = /^[ \t]*(\d{1,4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?/.exec(raw);
+  if (!m) return null;
+  var y = +m[1], mo = +m[2], d = +m[3], h = +(m[4] || 0), mi = +(m[5] || 0), s = +(m[6] || 0);
+  var leap = (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0;
+  if (mo < 1 || mo > 12 || d < 1 || d > [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][mo - 1]) return null;
+  if (h > 23 || mi > 59 || s > 59) return null;
+  var when = new Date(0);
+  when.setUTCFullYear(y, mo - 1, d);
+  when.setUTCHours(h, mi, s, 0);
+  return when;
+}
+
+// A date pattern's letters: y M d E H h m s a, runs of one kind as in "yyyy-MM-dd"; text in quotes
+// stands for itself. Null when it has any other letter; a pattern of no letter (a number's, such as
+// "#,##0.##") gives the date as "yyyy-MM-dd".
+function formatDatePattern(when, pattern, locale) {
+  if (!/[A-Za-z]/.test(pattern.replace(/'[^']*'?/g, ''))) pattern = 'yyyy-MM-dd';
+  var out = '', at = 0, utc = { timeZone: 'UTC' };
+  var digits = function (n, width) { return formatterOf('NumberFormat', locale, { useGrouping: false, minimumIntegerDigits: clamp(width, 1, 21) }).format(n); };
+  var part = function (options, type) {
+    var parts = formatterOf('DateTimeFormat', locale, Object.assign({}, utc, options)).formatToParts(when);
+    for (var i = 0; i < parts.length; i++) if (parts[i].type === type) return parts[i].value;
+    return '';
+  };
+  while (at < pattern.length) {
+    var c = pattern.charAt(at), n = 1;
+    if (c === "'") {
+      var close = pattern.indexOf("'", at + 1);
+      if (close < 0) close = pattern.length;
+      out += close === at + 1 ? "'" : pattern.slice(at + 1, close);
+      at = close + 1;
+      continue;
+    }
+    while (pattern.charAt(at + n) === c) n++;
+    at += n;
+    var h = when.getUTCHours();
+    switch (c) {
+      case 'y': out += n === 2 ? digits(when.getUTCFullYear() % 100, 2) : digits(when.getUTCFullYear(), n); break;
+      case 'M':
+        if (n < 3) { out += digits(when.getUTCMonth() + 1, n); break; }
+        // The month's name as a date uses it (next to a day); a locale that names months by their
+        // number and a word ("3月") gives it whole only on its own.
+        var width = n === 3 ? 'short' : n === 4 ? 'long' : 'narrow', name = part({ month: width, day: 'numeric' }, 'month');
+        out += /^\d+$/.test(name) ? formatterOf('DateTimeFormat', locale, { month: width, timeZone: 'UTC' }).format(when) : name;
+        break;
+      case 'd': out += digits(when.getUTCDate(), n); break;
+      case 'E': out += part({ weekday: n === 4 ? 'long' : n === 5 ? 'narrow' : 'short', month: 'numeric', day: 'numeric' }, 'weekday'); break;
+      case 'H': out += digits(h, n); break;
+      case 'h': out += digits((h + 11) % 12 + 1, n); break;
+      case 'm': out += digits(when.getUTCMinutes(), n); break;
+      case 's': out += digits(when.getUTCSeconds(), n); break;
+      case 'a': out += part({ hour: 'numeric', hour12: true }, 'dayPeriod'); break;
+      default:
+        if (/[A-Za-z]/.test(c)) return null;
+        out += new Array(n + 1).join(c);
+    }
+  }
+  return out;
+}
+
+function formatDate(raw, format, locale) {
+  var when = parseDateTime(raw), style = format.DateStyle | 0;
+  if (!when) return raw;
+  if (style === 0) {
+    var text = formatDatePattern(when, String(format.Pattern), locale);
+    return text === null ? raw : text;
+  }
+  var date = DATE_STYLES[style & 15], time = DATE_STYLES[(style >> 4) & 15];
+  if (!date && !time) date = 'short';
+  return formatterOf('DateTimeFormat', locale, { dateStyle: date, timeStyle: time, timeZone: 'UTC' }).format(when);
 }
 
 // The raw text as the format shows it; a text that is no number (or date) comes back unchanged.
@@ -349,16 +460,22 @@ function formatDate(raw, style) {
 function formatValue(format, raw, label) {
   raw = String(raw == null ? '' : raw);
   if (!format) return raw;
-  var locale = format.UseDefaultLocale || !own(LOCALES, format.Language) ? LOCALES.en : LOCALES[format.Language];
-  if (format.Type === 5) return formatDate(raw, format.DateStyle);
-  var v = parseDecimal(raw);
-  if (v === null) return raw;
-  switch (format.Type) {
-    case 0: return applyPattern(v, format.Pattern, locale);
-    case 1: return applyPattern(v, locale.charAt(0) === '.' ? '$#,##0.00' : '#,##0.00 \u20AC', locale);
-    case 2: return applyPattern(v, '#,##0%', locale);
-    case 3: return applyPattern(v, '#,##0.###', locale);
-    default: return applyPattern(v, (label && Math.abs(v) >= 10000 ? '#,##' : '') + '0.##########', locale);
+  var locale = localeOf(format);
+  try {
+    if (format.Type === 5) return formatDate(raw, format, locale);
+    var v = parseDecimal(raw);
+    if (v === null) return raw;
+    var layout = layoutOf(format.Type);
+    if (format.Type === 0) {
+      layout = patternLayout(String(format.Pattern));
+      if (!layout) return String(format.Pattern);
+      if (String(format.Pattern).indexOf('%') >= 0) v *= 100;
+    } else if (format.Type === 4 && label) {
+      layout.grouping = Math.abs(v) >= 10000;
+    }
+    return formatNumber(v, layout, locale);
+  } catch (e) {
+    return raw;  // a browser without Intl
   }
 }
 

@@ -138,8 +138,34 @@ TEST(NumberFormat, FormatsByTypePatternAndLocale) {
     EXPECT_EQ(format->Format("2026-12-15"), "December 15, 2026");
     format->setDateStyle(3);
     EXPECT_EQ(format->Format("2026-12-15"), "12/15/26");
-    EXPECT_EQ(format->getCountriesFor("en").front().first, "US");
-    EXPECT_EQ(format->getLanguageDescription(), (std::pair<std::string, std::string>{"de", "German"}));
+    for (const char* impossible : {"2023-02-29", "2024-04-31", "2024-03-05 24:00", "2024-3", "x2024-03-05"})
+        EXPECT_EQ(format->Format(impossible), impossible);
+    EXPECT_EQ(format->Format("2024-02-29T23:59:59 UTC"), "2/29/24");
+    format->SetType(NumberFormatStyle::Currency);
+    format->setUseDefaultLocale(false);
+    format->setLanguage("ja");
+    format->setCountry("JP");
+    EXPECT_EQ(Cp1252ToUtf8(format->Format("-1234.5")), "-\uFFE51,235");  // half away from zero, no yen decimals
+    format->setLanguage("ar");
+    format->setCountry("EG");
+    format->SetType(NumberFormatStyle::Number);
+    EXPECT_EQ(Cp1252ToUtf8(format->Format("12")), "\u0661\u0662");  // the locale's digits, carried
+}
+
+TEST(NumberFormat, OffersTheLocaleDataOfTheMachine) {
+    using Pair = std::pair<std::string, std::string>;
+    auto has = [](const pv::chart::CodeList& list, const Pair& pair) {
+        return std::find(list.begin(), list.end(), pair) != list.end();
+    };
+    EXPECT_TRUE(has(NumberFormatStyle::getLanguages(), {"de", "German"}));
+    EXPECT_TRUE(has(NumberFormatStyle::getCountries(), {"EG", "Egypt"}));
+    EXPECT_TRUE(has(NumberFormatStyle::getCountriesFor("fr"), {"CH", "Switzerland"}));
+    EXPECT_FALSE(has(NumberFormatStyle::getCountriesFor("fr"), {"JP", "Japan"}));
+    EXPECT_TRUE(has(NumberFormatStyle::getVariantsFor("en", "US"), {"POSIX", "Computer"}));
+    EXPECT_TRUE(NumberFormatStyle::getVariantsFor("en", "GB").empty());
+    ChartStyles styles;
+    styles.tableFormat()->setLanguage("de");
+    EXPECT_EQ(styles.tableFormat()->getLanguageDescription(), (Pair{"de", "German"}));
 }
 
 TEST(ChartApplet, ContentsReadBackAndInvalidOnesAreRefused) {
