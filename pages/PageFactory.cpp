@@ -3,6 +3,7 @@
 #include "pages/ButtonProperties.h"
 #include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
+#include "pages/Format.h"
 #include "pages/SnippetProperties.h"
 #include "pages/StandardColorPage.h"
 #include "pages/Styles.h"
@@ -17,6 +18,7 @@ std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
     if (name == "ChartStyles") return std::make_unique<ChartStyles>();
     if (name == "ChartPresentation") return std::make_unique<ChartPresentation>();
     if (name == "TableStyles") return std::make_unique<TableStyles>();
+    if (name == "Format") return std::make_unique<Format>();
     if (name == "StandardColor") return std::make_unique<StandardColorPage>();
     return nullptr;
 }

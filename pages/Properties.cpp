@@ -7,6 +7,7 @@
 #include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
 #include "pages/EmptyTabForm.h"
+#include "pages/Format.h"
 #include "pages/Styles.h"
 #include "pages/TableStyles.h"
 #include "ui/Guard.h"
@@ -39,7 +40,7 @@ const TabSpec TabForms[] = {
     {"Advanced", "AlCustom", "every setting the chart's template file offers"},
     {"Contents", "AlContents", "where the chart's data comes from: its content document or a database query"},
     {"Events", "AlEvents", "what the chart's events run in the page"},
-    {"Format", "AlFormat", "how the chart's numbers and dates read, in any language"},
+    {"Format", "AlFormat", ""},
     {"Colors", "AlColors", "every colour of the chart"},
 };
 
@@ -49,6 +50,7 @@ PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
     if (form == "AlChartStyles") return new AlChartStyles(parent);
     if (form == "AlChartPresentation") return new AlChartPresentation(parent);
     if (form == "AlTableStyles") return new AlTableStyles(parent);
+    if (form == "AlFormat") return new AlFormat(parent);
     return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
 }
 

@@ -2,7 +2,10 @@
 // The tabbed editor: a hidden chart of its own (`preview`) that every tab edits, shown on the
 // "Preview" tab, with one tab form per chart page around it. Leaving a tab writes back what its
 // form changed. The editor turns its chart into markup (GetValue) and takes the chart's
-// hexadecimal persisted form (SetValue).
+// hexadecimal persisted form (SetValue). It is the container of the components its forms hold:
+// they read and write the hidden chart's custom properties through it.
+
+#include "pages/PageContainer.h"
 
 #include <QWidget>
 
@@ -24,7 +27,7 @@ namespace pv::pages {
 
 class PropertyPage;
 
-class Properties : public QWidget {
+class Properties : public QWidget, public PageContainer {
     Q_OBJECT
 public:
     explicit Properties(QWidget* parent = nullptr);
@@ -38,12 +41,17 @@ public:
     void IntitializeFromMarkup(const std::string& str) { SetValue(str); }
     void SetFocus() {}
     // The tab forms keep their own changed flags.
-    void RaiseChangedEvent() {}
+    void RaiseChangedEvent() override {}
+    using PageContainer::GetValue;
+    using PageContainer::SetValue;
 
     ChartDTC& preview() { return *preview_; }
     // The shown child: the preview's view or a tab form.
     QWidget* currentChild() const { return current_; }
     PropertyPage* tabForm(const QString& caption) const;
+
+protected:
+    ChartDTC* containedChart() const override { return preview_.get(); }
 
 private:
     void sizeFrame();

@@ -131,9 +131,9 @@ TEST(Properties, EveryTabFitsTheFrameAndTabsToComeSayWhatTheyWillSet) {
                 << form->objectName().toStdString() << ": " << child->objectName().toStdString() << " lies outside";
         }
     }
-    f.open("Format");
+    f.open("Advanced");
     EXPECT_EQ(Child<QLabel>(f.editor.currentChild(), "lblComing")->text(),
-              "This tab will set how the chart's numbers and dates read, in any language.");
+              "This tab will set every setting the chart's template file offers.");
 }
 
 TEST(Properties, TheMarkupHoldsEditsNotYetApplied) {

@@ -40,6 +40,7 @@ public:
     ScopedInstall();
     const std::string& path() const { return dir_.path(); }
     std::string templateFile(const std::string& name) const { return dir_.path() + "/DTC/" + name; }
+    std::string settingsFile() const { return settings_.settingsFile(); }
 
 private:
     ScopedSettings settings_;
