@@ -6,6 +6,7 @@
 #include "pages/ChartPicture.h"
 #include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
+#include "pages/Colors.h"
 #include "pages/EmptyTabForm.h"
 #include "pages/Format.h"
 #include "pages/Styles.h"
@@ -41,7 +42,7 @@ const TabSpec TabForms[] = {
     {"Contents", "AlContents", "where the chart's data comes from: its content document or a database query"},
     {"Events", "AlEvents", "what the chart's events run in the page"},
     {"Format", "AlFormat", ""},
-    {"Colors", "AlColors", "every colour of the chart"},
+    {"Colors", "AlColors", ""},
 };
 
 PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
@@ -51,6 +52,7 @@ PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
     if (form == "AlChartPresentation") return new AlChartPresentation(parent);
     if (form == "AlTableStyles") return new AlTableStyles(parent);
     if (form == "AlFormat") return new AlFormat(parent);
+    if (form == "AlColors") return new AlColors(parent);
     return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
 }
 
