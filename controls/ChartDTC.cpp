@@ -7,6 +7,7 @@
 #include "chart/StyleValue.h"
 #include "controls/ImageGeneration.h"
 #include "controls/page/PageMarkup.h"
+#include "engine/BuiltinFunctions.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
 #include "platform/Component.h"
@@ -287,6 +288,22 @@ std::string ChartDTC::XmlCharts() {
     return elements.empty() ? std::string() : "<xml>" + elements + "</xml>";
 }
 
+std::string ChartDTC::EventList() {
+    DictionaryRef events = IniModule::LoadSectionVariables(TemplateFile, "EVENTS");
+    std::string list;
+    for (int i = 0; i < events->Count(); ++i) {
+        const std::string& event = events->keyAtIndex(i);
+        const std::string& entry = GetProperty(event);
+        const std::string& checked = GetProperty(event + "Checked");
+        if (entry.find_first_not_of(" \t") == std::string::npos && checked.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        if (!list.empty()) list += ' ';
+        list += UrlEncode(event) + "|" + UrlEncode(entry) + "|" + UrlEncode(checked) + "|" +
+                UrlEncode(GetProperty(event + "Source")) + "|" + UrlEncode(GetProperty(event + "Target"));
+    }
+    return list;
+}
+
 std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     IniSection section;
     section.SetVariables(*customProperties_);
@@ -295,6 +312,7 @@ std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     section.Define("APPLETID", objectID);
     section.Define("XmlCharts", XmlCharts());
     section.Define("CUSTOMDAT", GetCustomTemplate());
+    section.Define("EventList", EventList());
     if (childCreated_) {
         std::string visible = "True";
         try {

@@ -118,6 +118,10 @@ public:
     chart::ChartDescription Describe();
     // The chart class catalogue of the template's "DIAGRAMTYPE" constants.
     std::string XmlCharts();
+    // The run-time events that do something, for the browser run-time: for each event of the
+    // template's section "EVENTS" with a script entry or a document to show,
+    // "name|entry|checked|address|target", each part URL-encoded; the events apart by blanks.
+    std::string EventList();
 
 private:
     chart::ChartApplet& engine();

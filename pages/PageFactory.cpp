@@ -3,6 +3,7 @@
 #include "pages/ButtonProperties.h"
 #include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
+#include "pages/Events.h"
 #include "pages/Format.h"
 #include "pages/SnippetProperties.h"
 #include "pages/StandardColorPage.h"
@@ -19,6 +20,7 @@ std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
     if (name == "ChartPresentation") return std::make_unique<ChartPresentation>();
     if (name == "TableStyles") return std::make_unique<TableStyles>();
     if (name == "Format") return std::make_unique<Format>();
+    if (name == "Events") return std::make_unique<Events>();
     if (name == "StandardColor") return std::make_unique<StandardColorPage>();
     return nullptr;
 }

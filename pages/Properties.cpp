@@ -8,6 +8,7 @@
 #include "pages/ChartStyles.h"
 #include "pages/Colors.h"
 #include "pages/EmptyTabForm.h"
+#include "pages/Events.h"
 #include "pages/Format.h"
 #include "pages/Styles.h"
 #include "pages/TableStyles.h"
@@ -40,7 +41,7 @@ const TabSpec TabForms[] = {
     {"Table Styles", "AlTableStyles", ""},
     {"Advanced", "AlCustom", "every setting the chart's template file offers"},
     {"Contents", "AlContents", "where the chart's data comes from: its content document or a database query"},
-    {"Events", "AlEvents", "what the chart's events run in the page"},
+    {"Events", "AlEvents", ""},
     {"Format", "AlFormat", ""},
     {"Colors", "AlColors", ""},
 };
@@ -53,6 +54,7 @@ PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
     if (form == "AlTableStyles") return new AlTableStyles(parent);
     if (form == "AlFormat") return new AlFormat(parent);
     if (form == "AlColors") return new AlColors(parent);
+    if (form == "AlEvents") return new AlEvents(parent);
     return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
 }
 

@@ -1802,10 +1802,12 @@ Chart.prototype.action = function (name) {
   var upper = str(name).trim().toUpperCase(), next = applyAction(this.state, upper, this.doc.rows.length);
   if (upper === 'REFRESH') this.read();
   else if (!next) return console.warn('Plotvane: unknown chart action "' + name + '"');
-  var moved = next && next.row !== this.state.row;
+  var moved = next && next.row !== this.state.row, was = this.state;
+  var turned = next && (next.view !== was.view || next.rotated !== was.rotated || next.threeD !== was.threeD);
   if (next) this.state = next;
   this.redraw();
   if (moved) this.fire('OnSelect', next.row, next.col);
+  if (turned) this.fire('OnViewChange', next.row, next.col);
 };
 
 // The author's handlers: a page function named after the chart and event; a document in a frame.
@@ -1842,11 +1844,16 @@ Chart.prototype.bind = function () {
       else if (across ? S.bmoveableCols : S.bmoveableRows) cursor = 'grab';
     }
     el.style.cursor = cursor;
-    var m = markAt(ev);
+    var m = markAt(ev), key = m ? m[1] + ',' + m[2] : '';
     if (!m) tip.style.display = 'none';
     else if (!onDown() || tip.style.display !== 'none') showTip(m, ev);
+    if (key !== self.hovered && (self.hovered = key)) self.fire('OnMouseOver', m[1], m[2]);
   });
-  el.addEventListener('mouseleave', function () { tip.style.display = 'none'; });
+  el.addEventListener('mouseleave', function () { tip.style.display = 'none'; self.hovered = ''; });
+  el.addEventListener('dblclick', function (ev) {
+    var m = markAt(ev);
+    if (m) self.fire('OnDblClick', m[1], m[2]);
+  });
   // The wheel scrolls a scrolled chart, and the page once the window is at its end.
   el.addEventListener('wheel', function (ev) {
     var by = ev.deltaY || ev.deltaX, across = ev.shiftKey || !ev.deltaY, dir = by > 0 ? 1 : -1;

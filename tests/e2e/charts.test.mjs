@@ -15,7 +15,7 @@ const salesChart = {
   // Labels beyond ASCII check that windows-1252 text reaches the reader intact.
   rows: ['Zürich', 'Genève', 'Basel'], cols: ['Q1', 'Q2', 'Q3', 'Q4'],
   values: [10, 12, 9, 14, 7, 8, 11, 6, 5, 9, 13, 10],
-  settings: ['OnClick=Click'],
+  settings: ['OnClick=Click', 'OnDblClick=DblClick', 'OnMouseOver=MouseOver', 'OnViewChange=ViewChange'],
 };
 const shareMenu = '<xml><ITEM type="builtin" param="ROTATE">Rotate</><SEPARATOR></>' +
   '<MENU>More<ITEM type="script" param="document.title=&apos;clicked&apos;">Rename</></></>';
@@ -181,6 +181,28 @@ describe('the chart run-time in a page made by the plotvane command', { timeout:
       initScript: () => {
         window.salesClicks = [];
         window.Sales_OnClick = (row, col, value) => window.salesClicks.push([row, col, value]);
+      },
+    });
+  });
+
+  test('the pointer and the chart\'s actions call the page\'s functions of each chosen event', async () => {
+    await open(async (page) => {
+      const bar = page.locator(markSelector('Sales', 'pv-bar', 1, 2));
+      await bar.hover();
+      await bar.dblclick();
+      await page.evaluate(() => window.Plotvane.get('Sales').action('ROTATE'));
+      await page.waitForFunction(() => window.salesEvents.some((e) => e[0] === 'OnViewChange'));
+      const events = await page.evaluate(() => window.salesEvents);
+      const seen = (name) => events.filter((e) => e[0] === name).map((e) => e.slice(1).map(Number));
+      assert.deepEqual(seen('OnMouseOver').at(-1), [1, 2, 11], 'the value under the pointer');
+      assert.deepEqual(seen('OnDblClick'), [[1, 2, 11]]);
+      assert.equal(seen('OnViewChange').length, 1);
+      assert.equal(seen('OnSelect').length >= 1, false, 'OnSelect is no chosen event of this chart');
+    }, {
+      initScript: () => {
+        window.salesEvents = [];
+        for (const name of ['OnMouseOver', 'OnDblClick', 'OnViewChange', 'OnSelect'])
+          window['Sales_' + name] = (row, col, value) => window.salesEvents.push([name, row, col, value]);
       },
     });
   });
