@@ -1,3 +1,4 @@
+#include "chart/ChartStyles.h"
 #include "controls/ChartDTC.h"
 #include "controls/page/PageSite.h"
 #include "engine/IniModule.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -111,6 +113,24 @@ TEST(Properties, AWriteThatFailsOnLeavingATabKeepsTheAuthorOnIt) {
     Child<QCheckBox>(presentation, "cbIs3D")->click();
     pvtest::Grab(&f.editor, "Properties_ChartPresentation");
     pvtest::Grab(presentation, "AlChartPresentation");
+}
+
+TEST(Properties, TheFormsThatReportToTheirContainerWorkInTheEditorToo) {
+    Fixture f;
+    f.open("Format");
+    QWidget* format = f.editor.currentChild();
+    Child<QRadioButton>(format, "cbPercent")->click();
+    EXPECT_TRUE(f.editor.tabForm("Format")->Changed()) << "the editor's report does nothing; the form keeps its flag";
+    pvtest::Grab(&f.editor, "Properties_Format");
+    f.open("Events");
+    EXPECT_EQ(f.editor.preview().getStyles().yAxis()->labelFormat()->getType(), 2);
+    Child<QCheckBox>(f.editor.currentChild(), "cbFireScriptEvent")->click();
+    pvtest::Grab(&f.editor, "Properties_Events");
+    f.open("Colors");
+    EXPECT_EQ(f.editor.GetValue("OnClick"), "Click") << "what the form wrote, read through the container";
+    f.editor.SetValue("OnClick", "");
+    EXPECT_EQ(f.editor.preview().GetProperty("OnClick"), "");
+    pvtest::Grab(&f.editor, "Properties_Colors");
 }
 
 TEST(Properties, EveryTabFitsTheFrameAndTabsToComeSayWhatTheyWillSet) {
