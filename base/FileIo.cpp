@@ -207,7 +207,7 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, cons
         ::unlink(pattern.c_str());
         ThrowFileError(err, what, target, source);
     };
-    mode_t mode = exists ? st.st_mode & 07777 : 0644;
+    mode_t mode = replacing == Replacing::Private ? 0600 : exists ? st.st_mode & 07777 : 0644;
     if (document && exists) {
         // Another user's file stays theirs (as root), or at least keeps its group; changing the
         // owner clears set-id bits, so the mode is set after.

@@ -36,8 +36,10 @@ enum class Durability { Flushed, Unflushed };
 // temporary file beside that file), its owner and group are kept where the process may set them,
 // and the write is refused with DtcError, the file unchanged, when its owner may not write it
 // (read-only) or it has other hard links (a new file would part it from them). Any other file is
-// simply replaced by the new one, a symbolic link included (files made for a web, images).
-enum class Replacing { AnyFile, Document };
+// simply replaced by the new one, a symbolic link included (files made for a web, images). A
+// private file (secrets) is replaced likewise and is readable and writable by its owner alone,
+// whatever it was before.
+enum class Replacing { AnyFile, Document, Private };
 void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source,
                          Durability durability = Durability::Flushed, Replacing replacing = Replacing::AnyFile);
 

@@ -13,6 +13,8 @@
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryPropertyStore.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SecretStore.h"
 
 namespace pv {
 
@@ -93,6 +95,8 @@ void ChartDTC::ReadPropertiesFrom(PropertyStore& store) {
     if (designed()) engine().UseSampleContents();
     customProperties_ = defaults();
     customProperties_->readFrom(store, customProperties_.get());
+    const std::string& password = customProperties_->atGet(PasswordKey);
+    clearPasswordRead_ = !password.empty() && !SecretStore::IsReference(password);
     const std::string& contents = customProperties_->atGet("Contents");
     // Stored contents that are no document leave the engine's contents as they were.
     TryXmlContents(contents);
@@ -101,7 +105,33 @@ void ChartDTC::ReadPropertiesFrom(PropertyStore& store) {
     Refresh();
 }
 
+void ChartDTC::protectPassword() {
+    const std::string password = customProperties_->atGet(PasswordKey);
+    if (password.empty() || SecretStore::IsReference(password)) return;
+    std::string reference = SecretStore::Put(GetProperty("DBHTMLCONNECTION"), GetProperty("DBHTMLUSERNAME"), password);
+    customProperties_->atPut(PasswordKey, reference, false);
+    if (!clearPasswordRead_) return;
+    clearPasswordRead_ = false;
+    messageBoxes().show("",
+                        "The database password of the chart " + appletID() + " was in the page, where every visitor "
+                        "can read it: it is now kept in " + SecretStore::StoreFile() + ", and the page holds only a "
+                        "reference to it.",
+                        MsgIcon::Exclamation, MsgButtons::OK);
+}
+
+std::string ChartDTC::PrintableValue(const std::string& key) const {
+    const std::string& value = GetProperty(key);
+    return key == PasswordKey && !value.empty() ? MaskedSecret : value;
+}
+
+std::string ChartDTC::PrintableProperties() const {
+    Dictionary shown = *customProperties_;
+    if (!shown.atGet(PasswordKey).empty()) shown.atPut(PasswordKey, MaskedSecret, false);
+    return shown.Dump();
+}
+
 void ChartDTC::WritePropertiesTo(PropertyStore& store) {
+    protectPassword();
     store.WriteProperty("AppletID", storedId_, "");
     // "XmlStyle" is always stored: its default is a text no style document can be.
     store.WriteProperty("XmlStyle", engine().xmlStyle(), NoStyleDefault);

@@ -67,6 +67,12 @@ public:
 
     std::vector<std::string> GetPropertyKeys() const { return customProperties_->GetKeys(); }
     std::string GetProperty(const std::string& key) const { return customProperties_->atGet(key); }
+    // The custom property of the database password: in a page only a reference to the secret
+    // store (platform/SecretStore.h).
+    static constexpr const char* PasswordKey = "DBHTMLUPASSWORD";
+    // The custom properties, or one, as they may be shown: a password masked.
+    std::string PrintableProperties() const;
+    std::string PrintableValue(const std::string& key) const;
     void SetProperty(const std::string& key, const std::string& value) { customProperties_->atPut(key, value, false); }
     void SetBackgroundURL(const std::string& url);
     DictionaryRef GetLookupTable(const std::string& prefix);
@@ -124,6 +130,11 @@ public:
     std::string EventList();
 
 private:
+    // A password the page would carry in clear goes to the secret store, with a warning; the
+    // page keeps a reference to it.
+    void protectPassword();
+    // The page read carried a password in clear: moving it says so.
+    bool clearPasswordRead_ = false;
     chart::ChartApplet& engine();
     void ensureDesignTimeChild();
     bool designed();

@@ -17,7 +17,7 @@ void PageContainer::SetValue(const std::string& key, const std::string& val) {
 }
 
 void PageContainer::SetButtonPressed(const std::string&) {
-    throw DtcError(438, "Object doesn't support this property or method", "PageContainer.SetButtonPressed");
+    throw DtcError(ErrNoSuchProperty, "Object doesn't support this property or method", "PageContainer.SetButtonPressed");
 }
 
 PageContainer* ContainerOf(const QWidget* component) {

@@ -3,6 +3,8 @@
 #include "pages/ButtonProperties.h"
 #include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
+#include "pages/Contents.h"
+#include "pages/Custom.h"
 #include "pages/Events.h"
 #include "pages/Format.h"
 #include "pages/SnippetProperties.h"
@@ -21,6 +23,8 @@ std::unique_ptr<PropertyPage> CreatePropertyPage(const std::string& name) {
     if (name == "TableStyles") return std::make_unique<TableStyles>();
     if (name == "Format") return std::make_unique<Format>();
     if (name == "Events") return std::make_unique<Events>();
+    if (name == "Custom") return std::make_unique<Custom>();
+    if (name == "Contents") return std::make_unique<Contents>();
     if (name == "StandardColor") return std::make_unique<StandardColorPage>();
     return nullptr;
 }

@@ -7,7 +7,8 @@
 #include "pages/ChartPresentation.h"
 #include "pages/ChartStyles.h"
 #include "pages/Colors.h"
-#include "pages/EmptyTabForm.h"
+#include "pages/Contents.h"
+#include "pages/Custom.h"
 #include "pages/Events.h"
 #include "pages/Format.h"
 #include "pages/Styles.h"
@@ -32,18 +33,17 @@ constexpr int FrameWidthTwips = 12450, FrameHeightTwips = 7200;
 struct TabSpec {
     const char* caption;
     const char* form;
-    const char* edits;  // what the tab edits, said by a tab whose form is still to come
 };
 const TabSpec TabForms[] = {
-    {"Styles", "AlStyles", ""},
-    {"Chart Styles", "AlChartStyles", ""},
-    {"Chart Presentation", "AlChartPresentation", ""},
-    {"Table Styles", "AlTableStyles", ""},
-    {"Advanced", "AlCustom", "every setting the chart's template file offers"},
-    {"Contents", "AlContents", "where the chart's data comes from: its content document or a database query"},
-    {"Events", "AlEvents", ""},
-    {"Format", "AlFormat", ""},
-    {"Colors", "AlColors", ""},
+    {"Styles", "AlStyles"},
+    {"Chart Styles", "AlChartStyles"},
+    {"Chart Presentation", "AlChartPresentation"},
+    {"Table Styles", "AlTableStyles"},
+    {"Advanced", "AlCustom"},
+    {"Contents", "AlContents"},
+    {"Events", "AlEvents"},
+    {"Format", "AlFormat"},
+    {"Colors", "AlColors"},
 };
 
 PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
@@ -55,7 +55,9 @@ PropertyPage* MakeTabForm(const TabSpec& spec, QWidget* parent) {
     if (form == "AlFormat") return new AlFormat(parent);
     if (form == "AlColors") return new AlColors(parent);
     if (form == "AlEvents") return new AlEvents(parent);
-    return new EmptyTabForm(spec.caption, spec.form, QString("This tab will set ") + spec.edits + ".", parent);
+    if (form == "AlCustom") return new AlCustom(parent);
+    if (form == "AlContents") return new AlContents(parent);
+    throw std::logic_error("no tab form " + form.toStdString());
 }
 
 } // namespace

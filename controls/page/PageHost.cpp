@@ -112,10 +112,11 @@ void PageHost::set(const std::string& id, const Assignments& values, const std::
 
 std::string PageHost::get(const std::string& id, const std::optional<std::string>& key) {
     Loaded loaded = load(find(id));
-    if (key) return loaded.control->GetValue(*key) + "\n";
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
+    if (key) return (chart ? chart->PrintableValue(*key) : loaded.control->GetValue(*key)) + "\n";
     if (auto* button = dynamic_cast<ButtonDTC*>(loaded.control.get())) return button->CustomProperties()->Dump();
     if (auto* snippet = dynamic_cast<SnippetDTC*>(loaded.control.get())) return snippet->variables()->Dump();
-    if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) return chart->CustomProperties()->Dump();
+    if (chart) return chart->PrintableProperties();
     return {};
 }
 

@@ -276,3 +276,35 @@ TEST_F(Cli, PageValuesAreTakenAndShownInTheTerminalsCharacterSet) {
     ASSERT_EQ(run({"page", "set", html, "--id", "C", "--contents", "-"}, "C.UTF-8", imported).status, 0);
     EXPECT_EQ(run({"page", "get", html, "--id", "C", "Contents", "--raw"}, "C.UTF-8").out, imported + "\n");
 }
+
+TEST_F(Cli, TheDatabasePasswordReachesNeitherThePageNorAnyOutput) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    const std::string secret = "s3cr3t-Pa55";
+    std::string html = work.file("db.html");
+    pvtest::WriteFile(html, "<html><body>\n</body></html>\n");
+    std::vector<RunResult> runs;
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        runs.push_back(plotvane(args));
+        return runs.back();
+    };
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Sales", "DBHTMLCONNECTION=host=db",
+                  "DBHTMLUSERNAME=report", "DBHTMLUPASSWORD=" + secret}).status, 0);
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Sales", "DBHTMLUPASSWORD"}).out, "********\n");
+    EXPECT_NE(pv({"page", "get", html, "--id", "Sales"}).out.find("DBHTMLUPASSWORD=\"********\""), std::string::npos);
+    EXPECT_EQ(pv({"page", "render", html}).status, 0);
+    EXPECT_EQ(pv({"chart", "markup", html, "--id", "Sales"}).status, 0);
+    for (const RunResult& run : runs) {
+        EXPECT_EQ(run.out.find(secret), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(pvtest::ReadFile(html).find(secret), std::string::npos);
+    std::string store = config.file("PlotvaneDTC/secrets.ini");
+    for (const auto& file : std::filesystem::recursive_directory_iterator(config.path())) {
+        if (file.is_regular_file()) {
+            EXPECT_EQ(pvtest::ReadFile(file.path().string()).find(secret), std::string::npos) << file.path();
+        }
+    }
+    EXPECT_EQ(std::filesystem::status(store).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}

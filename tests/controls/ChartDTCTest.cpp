@@ -4,6 +4,8 @@
 #include "controls/ChartDTC.h"
 #include "controls/page/PageSite.h"
 #include "engine/IniModule.h"
+#include "platform/MemoryPropertyStore.h"
+#include "platform/SecretStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +215,30 @@ TEST_F(Chart, ACatalogueEntryWithoutClassValueAndGroupFailsTheRuntimeText) {
                   0u)
             << boxes.boxes().shown[0].text;
     }
+}
+
+TEST_F(Chart, APasswordInClearLeavesThePageForTheSecretStoreOnTheNextWrite) {
+    MemoryPropertyStore page;
+    page.WriteProperty("AppletID", "Sales", "");
+    page.WriteProperty("DBHTMLCONNECTION", "host=db", "");
+    page.WriteProperty("DBHTMLUSERNAME", "report", "");
+    page.WriteProperty(ChartDTC::PasswordKey, "old-Pa55", "");  // as pages made before kept it
+    ChartDTC chart(site());
+    chart.ReadPropertiesFrom(page);
+    EXPECT_EQ(chart.PrintableValue(ChartDTC::PasswordKey), "********");
+    EXPECT_EQ(chart.PrintableProperties().find("old-Pa55"), std::string::npos);
+
+    MemoryPropertyStore written;
+    chart.WritePropertiesTo(written);
+    EXPECT_EQ(written.toBytes().find("old-Pa55"), std::string::npos);
+    std::string reference = written.ReadProperty(ChartDTC::PasswordKey, "");
+    EXPECT_EQ(SecretStore::Get(reference), "old-Pa55");
+    ASSERT_EQ(boxes.boxes().shown.size(), 1u) << "the author is told once";
+    EXPECT_NE(boxes.boxes().shown[0].text.find("was in the page"), std::string::npos);
+    EXPECT_EQ(boxes.boxes().shown[0].text.find("old-Pa55"), std::string::npos);
+
+    chart.SetProperty(ChartDTC::PasswordKey, "new-Pa55");  // typed in by the author: moved silently
+    chart.WritePropertiesTo(written);
+    EXPECT_EQ(boxes.boxes().shown.size(), 1u);
+    EXPECT_EQ(SecretStore::Get(written.ReadProperty(ChartDTC::PasswordKey, "")), "new-Pa55");
 }

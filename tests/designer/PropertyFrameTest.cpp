@@ -157,7 +157,7 @@ TEST(PropertyFrame, PagesFollowTheFirstSelectedControl) {
     chart.InitNew();
 
     designer::PropertyFrame chartFrame({&chart, &f.button});
-    EXPECT_EQ(Captions(Child<QTabWidget>(&chartFrame, "Tabs")), (QStringList{"Styles", "Chart Styles", "Chart Presentation", "Table Styles", "Color", "Format", "Events"}));
+    EXPECT_EQ(Captions(Child<QTabWidget>(&chartFrame, "Tabs")), (QStringList{"Styles", "Chart Styles", "Chart Presentation", "Table Styles", "Color", "Format", "Advanced", "Contents", "Events"}));
     pvtest::Grab(&chartFrame, "PropertyFrame_Chart");
 
     designer::PropertyFrame empty({});

@@ -131,9 +131,15 @@ TEST(Properties, TheFormsThatReportToTheirContainerWorkInTheEditorToo) {
     f.editor.SetValue("OnClick", "");
     EXPECT_EQ(f.editor.preview().GetProperty("OnClick"), "");
     pvtest::Grab(&f.editor, "Properties_Colors");
+    f.open("Advanced");
+    pvtest::Grab(f.editor.currentChild(), "AlCustom");
+    f.open("Contents");
+    EXPECT_EQ(f.boxes.boxes().shown.size(), 0u) << "the chart's own document, in the text editor";
+    pvtest::Grab(f.editor.currentChild(), "AlContents");
+    pvtest::Grab(&f.editor, "Properties_Contents");
 }
 
-TEST(Properties, EveryTabFitsTheFrameAndTabsToComeSayWhatTheyWillSet) {
+TEST(Properties, EveryTabFitsTheFrame) {
     Fixture f;
     f.editor.show();
     QWidget* frame = Child<QWidget>(&f.editor, "frmmain");
@@ -151,9 +157,6 @@ TEST(Properties, EveryTabFitsTheFrameAndTabsToComeSayWhatTheyWillSet) {
                 << form->objectName().toStdString() << ": " << child->objectName().toStdString() << " lies outside";
         }
     }
-    f.open("Advanced");
-    EXPECT_EQ(Child<QLabel>(f.editor.currentChild(), "lblComing")->text(),
-              "This tab will set every setting the chart's template file offers.");
 }
 
 TEST(Properties, TheMarkupHoldsEditsNotYetApplied) {
