@@ -88,6 +88,22 @@ TEST(Contents, AnIdentifierThatNamesNothingOrAPathIsRefused) {
     }
 }
 
+TEST(Contents, TheChartsOwnDocumentIsEditedAsText) {
+    ContentsFixture f;
+    const std::string stored = "<xml><rows><row>Wed &amp; Thu</></><cols><col>x</></><data><value>1</></></>";
+    f.one.chart.SetProperty("Contents", stored);
+    f.page.SelectionChanged();
+    auto* text = pvtest::Child<QPlainTextEdit>(f.page.component(), "txtContents");
+    EXPECT_EQ(text->toPlainText().toStdString(), "<xml><rows><row>Wed & Thu</></><cols><col>x</></><data><value>1</></></>");
+    EXPECT_FALSE(f.page.Changed());
+    pvtest::Grab(&f.page, "Contents");
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, " ");
+    EXPECT_TRUE(f.page.Changed());
+    f.page.ApplyChanges();
+    EXPECT_EQ(f.one.chart.GetProperty("Contents"), stored + " ") << "every \"&\" stored as \"&amp;\"";
+}
+
 TEST(Contents, SetAppliesAValidDocumentAtOnceAndRefusesAMalformedOne) {
     ContentsFixture f;
     f.source("");
@@ -98,7 +114,6 @@ TEST(Contents, SetAppliesAValidDocumentAtOnceAndRefusesAMalformedOne) {
     f.page.SetButtonPressed("<xml><rows><row>A</>");
     EXPECT_EQ(f.shown(), std::vector<std::string>{"Cannot show malformatted XML"});
     EXPECT_EQ(f.one.chart.XmlContents(), before);
-    pvtest::Grab(&f.page, "Contents");
     const std::string good = "<xml><rows><row>A</></><cols><col>x</></><data><value>7</></></>";
     f.page.SetButtonPressed(good);
     EXPECT_NE(f.one.chart.XmlContents(), before);
