@@ -239,6 +239,16 @@ void ChartApplet::deleteColumn(int col) {
     contentsEdited();
 }
 
+std::optional<std::pair<int, int>> ChartApplet::cellAt(int x, int y) {
+    std::vector<HitArea> hits;
+    Drawing().draw(model(), width_, height_, &hits);
+    for (const HitArea& hit : hits) {
+        if (hit.shape != HitArea::Rect || hit.coords.size() != 4 || hit.row < 0 || hit.col < 0) continue;
+        if (x >= hit.coords[0] && x < hit.coords[2] && y >= hit.coords[1] && y < hit.coords[3]) return std::pair{hit.row, hit.col};
+    }
+    return std::nullopt;
+}
+
 void ChartApplet::selectCell(int row, int col) {
     rowSelection_ = static_cast<int16_t>(std::clamp(row, -1, 32767));
     colSelection_ = static_cast<int16_t>(std::clamp(col, -1, 32767));

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ public:
     void deleteColumn(int col);
     // Selects a cell as the author's click does, and tells the listener.
     void selectCell(int row, int col);
+    // The cell drawn at a point of the drawing at the engine's size (row and column); nothing
+    // where no value is drawn.
+    std::optional<std::pair<int, int>> cellAt(int x, int y);
     void onSelectionChanged(std::function<void()> listener) { selectionChanged_ = std::move(listener); }
 
 private:

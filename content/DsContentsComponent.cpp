@@ -1,6 +1,7 @@
 #include "content/DsContentsComponent.h"
 
 #include "base/TextUtil.h"
+#include "content/EditXmlForm.h"
 #include "content/frmCsvParser.h"
 #include "content/frmXlsParser.h"
 #include "ui/Guard.h"
@@ -54,8 +55,6 @@ DsContentsComponent::DsContentsComponent(QWidget* parent) : DataSourceComponent(
     buttons->addStretch(1);
     cmdSet = button("cmdSet", "&Set");
     cmdTable = button("cmdTable", "&Edit");
-    // The grid editor is still to come.
-    cmdTable->setEnabled(false);
     layout->addLayout(buttons);
 
     const std::string source = "DsContentsComponent";
@@ -71,6 +70,13 @@ DsContentsComponent::DsContentsComponent(QWidget* parent) : DataSourceComponent(
                 frmXlsParser dialog(this);
                 dialog.exec();
                 imported(dialog.xml);
+            }));
+    connect(cmdTable, &QPushButton::clicked, this, Guard(source, [this] {
+                EditXmlForm dialog(this);
+                dialog.xml = TextOf(txtContents);
+                dialog.exec();
+                // Cancelled or closed, the dialog gives the text back as it was.
+                SetText(txtContents, dialog.xml);
             }));
     connect(cmdSet, &QPushButton::clicked, this, Guard(source, [this] { container().SetButtonPressed(TextOf(txtContents)); }));
 }

@@ -20,12 +20,6 @@ void DataSourceComponent::setEnabledFlag(bool enabled) {
     }
 }
 
-std::shared_ptr<Component> MadeComponent(DataSourceComponent* made) {
-    return std::shared_ptr<DataSourceComponent>(made, [](DataSourceComponent* component) {
-        if (!component->parent()) delete component;  // else the page owns it
-    });
-}
-
 DataSourceComponent* CreateComponentIn(const std::string& classId, QWidget* page) {
     std::shared_ptr<DataSourceComponent> made = ComponentFactory::CreateAs<DataSourceComponent>(classId);
     made->setParent(page);

@@ -33,9 +33,13 @@ protected:
     PageContainer& container() const;
 };
 
-// What a component's maker gives the factory: the new widget, deleted with its last reference
-// only while no page has taken it as a child (then the page deletes it).
-std::shared_ptr<Component> MadeComponent(DataSourceComponent* made);
+// What a widget component's maker gives the factory: the new widget, deleted with its last
+// reference only while no window has taken it as a child (then the window deletes it).
+template <class Widget> std::shared_ptr<Component> MadeComponent(Widget* made) {
+    return std::shared_ptr<Widget>(made, [](Widget* widget) {
+        if (!widget->parent()) delete widget;
+    });
+}
 // The component of `classId`, made a child of `page`; a DtcError when the identifier names no
 // component or no data-source component.
 DataSourceComponent* CreateComponentIn(const std::string& classId, QWidget* page);
