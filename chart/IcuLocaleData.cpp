@@ -181,12 +181,19 @@ public:
         return ToText(text);
     }
 
-    CodeList languages() override { return named(Available().languages, &IcuLocaleData::languageName); }
+    // The format page asks for these at every typed letter: made once.
+    CodeList languages() override {
+        static const CodeList list = named(Available().languages, &IcuLocaleData::languageName);
+        return list;
+    }
 
     CodeList countries() override {
-        std::set<std::string> codes;
-        for (const char* const* country = icu::Locale::getISOCountries(); *country; ++country) codes.insert(*country);
-        return named(codes, &IcuLocaleData::countryName);
+        static const CodeList list = [this] {
+            std::set<std::string> codes;
+            for (const char* const* country = icu::Locale::getISOCountries(); *country; ++country) codes.insert(*country);
+            return named(codes, &IcuLocaleData::countryName);
+        }();
+        return list;
     }
 
     CodeList countriesOf(const std::string& language) override {

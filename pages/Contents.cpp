@@ -1,6 +1,7 @@
 #include "pages/Contents.h"
 
 #include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "chart/ChartApplet.h"
 #include "controls/ChartDTC.h"
 #include "engine/IniModule.h"
@@ -15,12 +16,6 @@ namespace pv::pages {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 // The child name of a component: its identifier without dots.
 QString ChildName(const std::string& identifier) {
     std::string name;
@@ -33,7 +28,7 @@ QString ChildName(const std::string& identifier) {
 
 std::optional<SpecSource> SpecSourceOf(const std::string& identifier) {
     if (identifier.empty() || identifier.front() != '[') return std::nullopt;
-    std::string trimmed = Trimmed(identifier);
+    std::string trimmed = std::string(TrimSpaces(identifier));
     SpecSource source;
     if (size_t mark = trimmed.find("]:"); mark != std::string::npos) {
         source.section = trimmed.substr(1, mark - 1);
@@ -94,7 +89,7 @@ void Contents::refreshOrThrow() {
     std::string identifier =
         IniModule::LookupSectionValue(chart->templateFile(), "DSPROGID", "DSPROGID", chart->CustomProperties().get());
     std::optional<SpecSource> spec = SpecSourceOf(identifier);
-    if (spec) identifier = Trimmed(identifier);
+    if (spec) identifier = std::string(TrimSpaces(identifier));
     if (identifier != identifier_) {
         if (component_) {
             component_->resize(0, component_->height());

@@ -54,7 +54,7 @@ protected:
 private:
     struct Editor {
         QWidget* widget = nullptr;
-        std::string key;  // the spec key
+        std::string key;  // its variable's key in the template section ("WIDTH_SPEC")
     };
 
     void build();

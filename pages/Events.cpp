@@ -1,5 +1,6 @@
 #include "pages/Events.h"
 
+#include "base/TextUtil.h"
 #include "controls/ChartDTC.h"
 #include "engine/IniModule.h"
 #include "pages/PageParts.h"
@@ -19,12 +20,6 @@ using namespace pv::ui;
 namespace {
 
 const char* const KeySuffixes[] = {"", "Checked", "Source", "Target"};
-
-std::string Trimmed(const std::string& text) {
-    size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
 
 } // namespace
 
@@ -87,8 +82,8 @@ void AlEvents::showEvent(int index) {
     std::string event = some ? events_->keyAtIndex(index) : std::string();
     cbFireScriptEvent->setEnabled(some);
     cbShowDocument->setEnabled(some);
-    cbFireScriptEvent->setChecked(some && !Trimmed(working_->atGet(event)).empty());
-    bool document = some && !Trimmed(working_->atGet(event + "Checked")).empty();
+    cbFireScriptEvent->setChecked(some && !TrimSpaces(working_->atGet(event)).empty());
+    bool document = some && !TrimSpaces(working_->atGet(event + "Checked")).empty();
     cbShowDocument->setChecked(document);
     enableDocumentBoxes(document);
     SetText(txtSource, some ? working_->atGet(event + "Source") : std::string());
