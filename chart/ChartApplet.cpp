@@ -10,6 +10,7 @@
 #include "chart/StyleDocument.h"
 
 #include <algorithm>
+#include <set>
 
 namespace pv::chart {
 
@@ -102,7 +103,7 @@ void ChartApplet::setSize(int width, int height) {
     height_ = std::clamp(height, 1, MaxSize);
 }
 
-ChartModel ChartApplet::model() { return ChartModel{class_, styles_.get(), &contents_, rowSelection_, colSelection_}; }
+ChartModel ChartApplet::model() { return ChartModel{class_, styles_.get(), &contents_, rowSelection_, colSelection_, topRow_, leftCol_}; }
 
 std::shared_ptr<ChartImage> ChartApplet::getChartImage() { return Drawing().draw(model(), width_, height_, nullptr); }
 
@@ -253,6 +254,25 @@ void ChartApplet::selectCell(int row, int col) {
     rowSelection_ = static_cast<int16_t>(std::clamp(row, -1, 32767));
     colSelection_ = static_cast<int16_t>(std::clamp(col, -1, 32767));
     if (selectionChanged_) selectionChanged_();
+}
+
+void ChartApplet::scrollTable(int topRow, int leftCol) {
+    topRow_ = std::clamp(topRow, 0, std::max(0, rowCount() - 1));
+    leftCol_ = std::clamp(leftCol, 0, std::max(0, colCount() - 1));
+}
+
+std::pair<int, int> ChartApplet::wholeCellsInView() {
+    std::vector<HitArea> hits;
+    Drawing().draw(model(), width_, height_, &hits);
+    const int fixedRows = std::max(0, styles_->number("FixedRows")), fixedCols = std::max(0, styles_->number("FixedCols"));
+    std::set<int> rows, cols;
+    for (const HitArea& hit : hits) {
+        if (hit.coords.size() != 4) continue;
+        if (hit.row >= fixedRows && hit.coords[3] <= height_) rows.insert(hit.row);
+        if (hit.col >= fixedCols && hit.coords[2] <= width_) cols.insert(hit.col);
+    }
+    auto atLeastOne = [](const std::set<int>& shown, int count) { return std::max(static_cast<int>(shown.size()), count > 0 ? 1 : 0); };
+    return {atLeastOne(rows, rowCount()), atLeastOne(cols, colCount())};
 }
 
 } // namespace pv::chart

@@ -100,6 +100,14 @@ public:
     // where no value is drawn.
     std::optional<std::pair<int, int>> cellAt(int x, int y);
     void onSelectionChanged(std::function<void()> listener) { selectionChanged_ = std::move(listener); }
+    // Scrolls the table view so that its scrolling part starts at this row and column (pictures
+    // show it from the start).
+    void scrollTable(int topRow, int leftCol);
+    int tableTopRow() const { return topRow_; }
+    int tableLeftCol() const { return leftCol_; }
+    // How many rows and columns of the table's scrolling part are drawn whole at the engine's size
+    // (at least one of each while there are any).
+    std::pair<int, int> wholeCellsInView();
 
 private:
     ChartModel model();
@@ -115,6 +123,7 @@ private:
     mutable std::string contentsText_;
     mutable bool contentsDirty_ = false;
     int16_t rowSelection_ = -1, colSelection_ = -1;
+    int topRow_ = 0, leftCol_ = 0;
     bool visible_ = true;
     int refreshCount_ = 0;
     int width_ = 400, height_ = 300;

@@ -15,6 +15,8 @@ struct ChartModel {
     ChartStyles* styles = nullptr;
     const ContentDocument* contents = nullptr;
     int rowSelection = -1, colSelection = -1;
+    // Where the table view is scrolled to: the first row and column shown after its fixed ones.
+    int topRow = 0, leftCol = 0;
 };
 
 // One drawn data element: where it is, and which cell of the document it shows.

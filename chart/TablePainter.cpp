@@ -1,6 +1,6 @@
 // The table view: the document's labels and values in a grid, with the table styles' sizes,
-// number format, negative colour, heat map, selection, fixed rows and columns and scroll bars. A
-// picture shows the table scrolled to its start.
+// number format, negative colour, heat map, selection, fixed rows and columns and scroll bars,
+// scrolled to where the model says (a picture shows the table from its start).
 
 #include "chart/ChartPainters.h"
 #include "chart/Paint.h"
@@ -19,18 +19,27 @@ constexpr double ScrollBarWidth = 12;
 const Rgb HeaderColor{0.93, 0.93, 0.93}, FixedColor{0.97, 0.97, 0.97};
 
 // A scroll bar along one edge: its track, and a thumb as long as the part shown is of the whole,
-// at the start.
-void paintScrollBar(Canvas& canvas, double x, double y, double length, bool across, double shown, double whole) {
+// as far along as the part scrolled past.
+void paintScrollBar(Canvas& canvas, double x, double y, double length, bool across, double shown, double whole,
+                    double passed) {
     double w = across ? length : ScrollBarWidth, h = across ? ScrollBarWidth : length;
     canvas.color(Rgb{0.94, 0.94, 0.94});
     canvas.rect(x, y, w, h, true);
     double thumb = std::clamp(whole > 0 ? length * shown / whole : length, std::min(length, 16.0), length);
+    double at = whole > 0 ? std::clamp(length * passed / whole, 0.0, length - thumb) : 0;
     canvas.color(Rgb{0.72, 0.72, 0.72});
     if (across)
-        canvas.rect(x + 1, y + 2, thumb - 2, h - 4, true);
+        canvas.rect(x + at + 1, y + 2, thumb - 2, h - 4, true);
     else
-        canvas.rect(x + 2, y + 1, w - 4, thumb - 2, true);
+        canvas.rect(x + 2, y + at + 1, w - 4, thumb - 2, true);
 }
+
+// The rows (or columns) shown, in order: the fixed ones, then the scrolling ones from `first`.
+struct ShownOrder {
+    int fixed, first;
+    int start() const { return fixed > 0 ? 0 : first; }
+    int next(int index) const { return index + 1 == fixed ? std::max(fixed, first) : index + 1; }
+};
 
 // Column widths: the styles' own, or with automatic sizing as wide as the column's texts (all as
 // wide as the widest when columns are equal), then shared out over `room`.
@@ -118,6 +127,8 @@ void PaintTable(const Frame& f) {
     auto width = [&](int c) { return widths[c]; };
     const double areaRight = f.right - (vBar ? ScrollBarWidth : 0), areaBottom = f.bottom - (hBar ? ScrollBarWidth : 0);
     const int fixedRows = std::max<int>(0, styles.number("FixedRows")), fixedCols = std::max<int>(0, styles.number("FixedCols"));
+    const ShownOrder rowOrder{fixedRows, std::clamp(f.model.topRow, 0, std::max(0, rows - 1))};
+    const ShownOrder colOrder{fixedCols, std::clamp(f.model.leftCol, 0, std::max(0, cols - 1))};
 
     Rgb fore = f.foreColor(), grid = FromColorText(styles.text("GridColor"));
     Rgb selectBack = FromColorText(styles.text("SelectionBackColor"));
@@ -158,7 +169,7 @@ void PaintTable(const Frame& f) {
     if (colLabels) {
         double x = f.left + labelWidth;
         canvas.font(1.0, true);
-        for (int c = 0; c < cols && x < areaRight; x += width(c), ++c) {
+        for (int c = colOrder.start(); c < cols && x < areaRight; x += width(c), c = colOrder.next(c)) {
             canvas.color(HeaderColor);
             canvas.rect(x, f.top, width(c), labelHeight, true);
             canvas.color(fore);
@@ -173,7 +184,7 @@ void PaintTable(const Frame& f) {
         }
     }
     double y = f.top + labelHeight;
-    for (int r = 0; r < rows && y < areaBottom; y += height(r), ++r) {
+    for (int r = rowOrder.start(); r < rows && y < areaBottom; y += height(r), r = rowOrder.next(r)) {
         if (rowLabels) {
             canvas.color(HeaderColor);
             canvas.rect(f.left, y, labelWidth, height(r), true);
@@ -181,7 +192,7 @@ void PaintTable(const Frame& f) {
             canvas.text(canvas.fit(doc.rowLabels[r], labelWidth - 6), f.left + 3, y + height(r) / 2, 0, 0.5);
         }
         double x = f.left + labelWidth;
-        for (int c = 0; c < cols && x < areaRight; x += width(c), ++c) {
+        for (int c = colOrder.start(); c < cols && x < areaRight; x += width(c), c = colOrder.next(c)) {
             const std::string& raw = doc.value(r, c);
             bool isSelected = selected(r, c);
             // Fixed rows and columns stay when the table scrolls; they are shaded as such.
@@ -214,25 +225,29 @@ void PaintTable(const Frame& f) {
     }
     // Grid lines over everything drawn, a double line after the fixed rows and columns.
     canvas.color(grid);
-    double right = f.left + labelWidth, bottom = f.top + labelHeight;
-    for (int c = 0; c < cols && right < areaRight; ++c) right += width(c);
-    for (int r = 0; r < rows && bottom < areaBottom; ++r) bottom += height(r);
-    right = std::min(right, areaRight);
-    bottom = std::min(bottom, areaBottom);
-    double x = f.left + labelWidth;
-    for (int c = 0; c <= cols && x <= right; ++c) {
-        canvas.line(std::round(x) + 0.5, f.top, std::round(x) + 0.5, bottom);
-        if (c == fixedCols && c > 0) canvas.line(std::round(x) - 1.5, f.top, std::round(x) - 1.5, bottom);
-        if (c < cols) x += width(c);
+    std::vector<double> columnEdges{f.left + labelWidth}, rowEdges{f.top + labelHeight};
+    double fixedRight = -1, fixedBottom = -1;
+    for (int c = colOrder.start(); c < cols && columnEdges.back() < areaRight; c = colOrder.next(c)) {
+        columnEdges.push_back(columnEdges.back() + width(c));
+        if (c + 1 == fixedCols) fixedRight = columnEdges.back();
     }
-    y = f.top + labelHeight;
-    for (int r = 0; r <= rows && y <= bottom; ++r) {
-        canvas.line(f.left, std::round(y) + 0.5, right, std::round(y) + 0.5);
-        if (r == fixedRows && r > 0) canvas.line(f.left, std::round(y) - 1.5, right, std::round(y) - 1.5);
-        if (r < rows) y += height(r);
+    for (int r = rowOrder.start(); r < rows && rowEdges.back() < areaBottom; r = rowOrder.next(r)) {
+        rowEdges.push_back(rowEdges.back() + height(r));
+        if (r + 1 == fixedRows) fixedBottom = rowEdges.back();
     }
-    if (vBar) paintScrollBar(canvas, areaRight, f.top, areaBottom - f.top, false, areaBottom - f.top, wholeHeight);
-    if (hBar) paintScrollBar(canvas, f.left, areaBottom, areaRight - f.left, true, areaRight - f.left, wholeWidth);
+    const double right = std::min(columnEdges.back(), areaRight), bottom = std::min(rowEdges.back(), areaBottom);
+    for (double x : columnEdges)
+        if (x <= right) canvas.line(std::round(x) + 0.5, f.top, std::round(x) + 0.5, bottom);
+    for (double edge : rowEdges)
+        if (edge <= bottom) canvas.line(f.left, std::round(edge) + 0.5, right, std::round(edge) + 0.5);
+    if (fixedRight > 0 && fixedRight <= right) canvas.line(std::round(fixedRight) - 1.5, f.top, std::round(fixedRight) - 1.5, bottom);
+    if (fixedBottom > 0 && fixedBottom <= bottom) canvas.line(f.left, std::round(fixedBottom) - 1.5, right, std::round(fixedBottom) - 1.5);
+
+    double rowsPassed = 0, colsPassed = 0;
+    for (int r = fixedRows; r < rowOrder.first && r < rows; ++r) rowsPassed += height(r);
+    for (int c = fixedCols; c < colOrder.first && c < cols; ++c) colsPassed += width(c);
+    if (vBar) paintScrollBar(canvas, areaRight, f.top, areaBottom - f.top, false, areaBottom - f.top, wholeHeight, rowsPassed);
+    if (hBar) paintScrollBar(canvas, f.left, areaBottom, areaRight - f.left, true, areaRight - f.left, wholeWidth, colsPassed);
 }
 
 } // namespace pv::chart

@@ -1,21 +1,19 @@
 #include "content/DsTableContentsComponent.h"
 
+#include "content/CellGrid.h"
+
 #include "base/DtcError.h"
 #include "base/TextUtil.h"
 #include "chart/ChartApplet.h"
 #include "engine/IniModule.h"
 #include "pages/DataSourceComponent.h"
-#include "pages/EnginePicture.h"
 #include "pages/PageParts.h"
 #include "ui/Guard.h"
 #include "ui/ValueWidgets.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,50 +25,6 @@ namespace {
 
 // Longer documents are handed back as the engine formats them.
 constexpr size_t LongDocument = 31999;
-
-// The engine's table view as a grid: a click selects the cell under the pointer, the arrow keys
-// move the selection, and what is typed goes to the value field.
-class CellGrid : public pages::EnginePicture {
-public:
-    CellGrid(std::shared_ptr<chart::ChartApplet> engine, QLineEdit* value, QWidget* parent)
-        : EnginePicture(std::move(engine), parent), value_(value) {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        setFocus();
-        Guarded(
-            [&] {
-                QPoint at = event->position().toPoint();
-                if (auto cell = engine().cellAt(at.x(), at.y())) engine().selectCell(cell->first, cell->second);
-            },
-            "DsTableContentsComponent");
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        chart::ChartApplet& tbl = engine();
-        int row = tbl.RowSelection(), col = tbl.ColSelection();
-        switch (event->key()) {
-        case Qt::Key_Up: row = std::max(0, row - 1); break;
-        case Qt::Key_Down: row = std::min(tbl.rowCount() - 1, row + 1); break;
-        case Qt::Key_Left: col = std::max(0, col - 1); break;
-        case Qt::Key_Right: col = std::min(tbl.colCount() - 1, col + 1); break;
-        default:
-            if (!event->text().isEmpty() && event->text().at(0).isPrint() && row >= 0 && col >= 0) {
-                // Typing on a cell replaces its value, as in a spreadsheet.
-                value_->setFocus();
-                value_->selectAll();
-                QApplication::sendEvent(value_, event);
-                return;
-            }
-            return EnginePicture::keyPressEvent(event);
-        }
-        Guarded([&] { tbl.selectCell(std::max(row, 0), std::max(col, 0)); }, "DsTableContentsComponent");
-    }
-
-private:
-    QLineEdit* value_;
-};
 
 std::shared_ptr<Component> MakeGrid() { return pages::MadeComponent(new DsTableContentsComponent); }
 const ComponentRegistration registration(DsTableContentsComponent::ClassId, MakeGrid);
@@ -91,6 +45,9 @@ DsTableContentsComponent::DsTableContentsComponent(QWidget* parent) : QWidget(pa
     styles.set("EqualRows", true);
     styles.set("DefaultColWidth", 60);
     styles.set("DefaultRowHeight", 22);
+    // The grid's own scroll bars stand in for the drawn ones.
+    styles.set("VScrollbarPolicy", 2);
+    styles.set("HScrollbarPolicy", 2);
     build();
     connectHandlers();
     showSelection();
@@ -103,7 +60,7 @@ void DsTableContentsComponent::build() {
     auto* layout = new QGridLayout(this);
     txtValue = TextBox(this, "txtValue");
     grid_ = new CellGrid(tbl_, txtValue, this);
-    grid_->setObjectName("tbl");
+    grid_->setObjectName("grid");
     grid_->setMinimumSize(360, 220);
     layout->addWidget(grid_, 0, 0, 1, 2);
 
@@ -158,18 +115,18 @@ void DsTableContentsComponent::connectHandlers() {
                 int row = tbl_->RowSelection(), col = tbl_->ColSelection();
                 if (row < 0 || col < 0) return;
                 try {
-                    tbl_->setValueAt(row, col, TextOf(txtValue));
+                    tbl_->setValueAt(row, col, CarriedTextOf(txtValue));
                 } catch (const DtcError&) {
                     // A value the engine will not take leaves the cell as it was.
                 }
                 redraw();
             }));
     connect(txtRowLabel, &QLineEdit::textEdited, this, Guard(source, [this] {
-                if (tbl_->RowSelection() >= 0) tbl_->setRowLabel(tbl_->RowSelection(), TextOf(txtRowLabel));
+                if (tbl_->RowSelection() >= 0) tbl_->setRowLabel(tbl_->RowSelection(), CarriedTextOf(txtRowLabel));
                 redraw();
             }));
     connect(txtColLabel, &QLineEdit::textEdited, this, Guard(source, [this] {
-                if (tbl_->ColSelection() >= 0) tbl_->setColLabel(tbl_->ColSelection(), TextOf(txtColLabel));
+                if (tbl_->ColSelection() >= 0) tbl_->setColLabel(tbl_->ColSelection(), CarriedTextOf(txtColLabel));
                 redraw();
             }));
     connect(cmdInsertRow, &QPushButton::clicked, this, Guard(source, [this] { insert(true); }));
@@ -188,9 +145,9 @@ std::string DsTableContentsComponent::xml() const {
 
 void DsTableContentsComponent::setXml(const std::string& document) {
     tbl_->setXmlContents(document);
-    SetText(txtColTitle, tbl_->colTitle());
-    SetText(txtRowTitle, tbl_->rowTitle());
-    SetText(txtValTitle, tbl_->valueTitle());
+    SetCarriedText(txtColTitle, tbl_->colTitle());
+    SetCarriedText(txtRowTitle, tbl_->rowTitle());
+    SetCarriedText(txtValTitle, tbl_->valueTitle());
     showSelection();
     redraw();
 }
@@ -200,12 +157,12 @@ bool DsTableContentsComponent::isValidXML(const std::string& text) const { retur
 void DsTableContentsComponent::showSelection() {
     int row = tbl_->RowSelection(), col = tbl_->ColSelection();
     bool inRows = row >= 0 && row < tbl_->rowCount(), inCols = col >= 0 && col < tbl_->colCount();
-    SetText(txtValue, inRows && inCols ? tbl_->valueAt(row, col) : std::string());
-    SetText(txtRowLabel, inRows ? tbl_->rowLabel(row) : std::string());
-    SetText(txtColLabel, inCols ? tbl_->colLabel(col) : std::string());
+    SetCarriedText(txtValue, inRows && inCols ? tbl_->valueAt(row, col) : std::string());
+    SetCarriedText(txtRowLabel, inRows ? tbl_->rowLabel(row) : std::string());
+    SetCarriedText(txtColLabel, inCols ? tbl_->colLabel(col) : std::string());
 }
 
-void DsTableContentsComponent::redraw() { static_cast<CellGrid*>(grid_)->refresh(); }
+void DsTableContentsComponent::redraw() { grid_->refresh(); }
 
 void DsTableContentsComponent::insert(bool row) {
     int count = row ? tbl_->colCount() : tbl_->rowCount();
@@ -233,9 +190,9 @@ void DsTableContentsComponent::remove(bool row) {
 }
 
 void DsTableContentsComponent::accept() {
-    tbl_->setColTitle(TextOf(txtColTitle));
-    tbl_->setRowTitle(TextOf(txtRowTitle));
-    tbl_->setValueTitle(TextOf(txtValTitle));
+    tbl_->setColTitle(CarriedTextOf(txtColTitle));
+    tbl_->setRowTitle(CarriedTextOf(txtRowTitle));
+    tbl_->setValueTitle(CarriedTextOf(txtValTitle));
     emit AcceptChanges();
 }
 

@@ -20,6 +20,8 @@ class ChartApplet;
 
 namespace pv::content {
 
+class CellGrid;
+
 class DsTableContentsComponent : public QWidget, public Component {
     Q_OBJECT
 public:
@@ -49,7 +51,7 @@ private:
     void accept();
 
     std::shared_ptr<chart::ChartApplet> tbl_;
-    QWidget* grid_;
+    CellGrid* grid_;
     QPushButton* cmdInsertRow;
     QPushButton* cmdDeleteRow;
     QPushButton* cmdInsertCol;

@@ -10,16 +10,25 @@
 
 namespace pv::ui {
 
-void SetText(QLineEdit* box, const std::string& text) {
-    QString shown = FromCp1252(text);
+namespace {
+
+void Show(QLineEdit* box, const QString& shown) {
     if (box->text() != shown) box->setText(shown);
 }
 
-void SetText(QPlainTextEdit* box, const std::string& text) {
-    // A multi-line box holds its lines apart; it gives them back joined by CR LF.
-    QString shown = FromCp1252(text).replace("\r\n", "\n");
+// A multi-line box holds its lines apart; it gives them back joined by CR LF.
+void Show(QPlainTextEdit* box, QString shown) {
+    shown.replace("\r\n", "\n");
     if (box->toPlainText() != shown) box->setPlainText(shown);
 }
+
+} // namespace
+
+void SetText(QLineEdit* box, const std::string& text) { Show(box, FromCp1252(text)); }
+void SetText(QPlainTextEdit* box, const std::string& text) { Show(box, FromCp1252(text)); }
+void SetDocumentText(QPlainTextEdit* box, const std::string& text) { Show(box, FromDocument(text)); }
+void SetCarriedText(QLineEdit* box, const std::string& text) { Show(box, FromCarried(text)); }
+std::string CarriedTextOf(const QLineEdit* box) { return ToCarried(box->text()); }
 
 std::string TextOf(const QLineEdit* box) { return ToCp1252(box->text()); }
 std::string TextOf(const QPlainTextEdit* box) { return ToCp1252(box->toPlainText().replace("\n", "\r\n")); }

@@ -20,6 +20,10 @@ void SetText(QLineEdit* box, const std::string& text);
 void SetText(QPlainTextEdit* box, const std::string& text);
 std::string TextOf(const QLineEdit* box);
 std::string TextOf(const QPlainTextEdit* box);
+// The same for the chart engine's texts and for documents being edited (ui/Text.h).
+void SetCarriedText(QLineEdit* box, const std::string& text);
+std::string CarriedTextOf(const QLineEdit* box);
+void SetDocumentText(QPlainTextEdit* box, const std::string& text);
 // The shown entry's text; empty with nothing selected.
 std::string TextOf(const QComboBox* list);
 std::string SelectedText(const QListWidget* list);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 using namespace pv::chart;
 
@@ -356,6 +357,46 @@ TEST(ChartApplet, TableViewEditsTheContents) {
     EXPECT_EQ(told, 1);
     EXPECT_EQ(engine.RowSelection(), 1);
     EXPECT_EQ(engine.ColSelection(), 2);
+}
+
+// The table view scrolls past rows and columns and keeps its fixed ones in view.
+TEST(ChartApplet, TableViewScrollsPastRowsAndColumnsButNotTheFixedOnes) {
+    std::string xml = "<xml><rows>";
+    for (int r = 0; r < 40; ++r) xml += "<row>r" + std::to_string(r) + "</>";
+    xml += "</><cols>";
+    for (int c = 0; c < 12; ++c) xml += "<col>c" + std::to_string(c) + "</>";
+    xml += "</><data>";
+    for (int v = 0; v < 40 * 12; ++v) xml += "<value>" + std::to_string(v) + "</>";
+    ChartApplet engine;
+    engine.setXmlContents(xml + "</></xml>");
+    engine.SetDiagramClass("TABLE");
+    engine.setXmlStyle("<XML><CHART CLASS=\"TABLE\"/><STYLES FixedRows=\"1\" FixedCols=\"1\" doAutoResize=\"false\" "
+                       "DefaultColWidth=\"50\" DefaultRowHeight=\"20\" VScrollbarPolicy=\"2\" HScrollbarPolicy=\"2\"/></>");
+    engine.setSize(80 + 50 * 5, 20 + 20 * 8);  // labels, then 5 columns and 8 rows whole
+    auto drawn = [&] {
+        std::set<int> rows, cols;
+        std::smatch m;
+        const std::string map = engine.GetImageMap("x.html", "");
+        for (auto it = map.cbegin(); std::regex_search(it, map.cend(), m, std::regex("row=(\\d+)&amp;col=(\\d+)")); it = m.suffix().first)
+            rows.insert(std::stoi(m[1])), cols.insert(std::stoi(m[2]));
+        return std::pair{std::vector<int>(rows.begin(), rows.end()), std::vector<int>(cols.begin(), cols.end())};
+    };
+    std::string atStart = engine.GetImageMap("x.html", "");
+    EXPECT_EQ(engine.wholeCellsInView(), (std::pair{7, 4})) << "beside the fixed row and column";
+
+    engine.scrollTable(30, 9);
+    EXPECT_EQ(drawn().first, (std::vector<int>{0, 30, 31, 32, 33, 34, 35, 36}));
+    EXPECT_EQ(drawn().second, (std::vector<int>{0, 9, 10, 11}));
+    EXPECT_EQ(engine.wholeCellsInView(), (std::pair{7, 3})) << "the last columns leave room";
+
+    engine.scrollTable(500, -3);
+    EXPECT_EQ(engine.tableTopRow(), 39);
+    EXPECT_EQ(engine.tableLeftCol(), 0);
+    engine.scrollTable(0, 0);
+    EXPECT_EQ(engine.GetImageMap("x.html", ""), atStart);
+    engine.setXmlContents("<xml><rows><row>only</></><cols><col>one</></><data><value>1</></></xml>");
+    engine.scrollTable(5, 5);
+    EXPECT_EQ(drawn().first, (std::vector<int>{0})) << "a shorter document is shown from its start";
 }
 
 TEST(ComponentFactory, CreatesByClassIdentifier) {

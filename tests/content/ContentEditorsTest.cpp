@@ -2,13 +2,19 @@
 #include "content/DsContentsComponent.h"
 #include "content/DsTableContentsComponent.h"
 #include "content/EditXmlForm.h"
+#include "content/frmCsvParser.h"
 #include "pages/ChartPageFixture.h"
 #include "pages/Contents.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QInputMethodEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <optional>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -36,18 +42,41 @@ struct GridFixture {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // A click in the middle of the cell's drawn area.
+    // Text as an input method hands it over (the way most characters beyond the keyboard's arrive).
+    void compose(const char* box, const QString& text) {
+        auto* edit = child<QLineEdit>(box);
+        edit->selectAll();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    }
+    // Where the grid draws a cell, from the engine's image map of what it shows.
+    std::optional<QRect> cellBox(int row, int col) {
+        const std::string map = tbl.GetImageMap("x", "");
+        const std::regex area("COORDS=\"(\\d+),(\\d+),(\\d+),(\\d+)\" HREF=\"x\\?row=(\\d+)&amp;col=(\\d+)\"");
+        for (std::sregex_iterator it(map.begin(), map.end(), area), end; it != end; ++it)
+            if (std::stoi((*it)[5]) == row && std::stoi((*it)[6]) == col)
+                return QRect(QPoint(std::stoi((*it)[1]), std::stoi((*it)[2])), QPoint(std::stoi((*it)[3]) - 1, std::stoi((*it)[4]) - 1));
+        return std::nullopt;
+    }
+    bool drawn(int row, int col) { return cellBox(row, col).has_value(); }
     void clickCell(int row, int col) {
-        QWidget* picture = child<QWidget>("tbl");
-        for (int y = 1; y < picture->height(); y += 3)
-            for (int x = 1; x < picture->width(); x += 3)
-                if (auto cell = tbl.cellAt(x, y); cell && cell->first == row && cell->second == col) {
-                    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(x + 2, y + 2));
-                    return;
-                }
-        ADD_FAILURE() << "no cell " << row << "," << col << " drawn";
+        if (auto box = cellBox(row, col))
+            QTest::mouseClick(child<QWidget>("tbl"), Qt::LeftButton, {}, box->center());
+        else
+            ADD_FAILURE() << "no cell " << row << "," << col << " drawn";
     }
 };
+
+std::string Table(int rows, int cols) {
+    std::string xml = "<xml><rows>";
+    for (int r = 0; r < rows; ++r) xml += "<row>r" + std::to_string(r) + "</>";
+    xml += "</><cols>";
+    for (int c = 0; c < cols; ++c) xml += "<col>c" + std::to_string(c) + "</>";
+    xml += "</><data>";
+    for (int v = 0; v < rows * cols; ++v) xml += "<value>" + std::to_string(v) + "</>";
+    return xml + "</></xml>";
+}
 
 } // namespace
 
@@ -139,3 +168,104 @@ TEST(DsContentsComponent, EditOpensTheGridAndPutsWhatItAcceptsBackIntoTheText) {
     EXPECT_TRUE(f.page.Changed());
     pvtest::Grab(&f.page, "DsContentsComponent");
 }
+
+TEST(EditXmlForm, ALongTableScrollsAndKeepsTheSelectedCellInSight) {
+    GridFixture f;
+    f.open(Table(120, 40));
+    auto* rows = f.child<QScrollBar>("vsbRows");
+    auto* cols = f.child<QScrollBar>("hsbCols");
+    EXPECT_GT(rows->maximum(), 100);
+    EXPECT_GT(cols->maximum(), 30);
+    QWidget* picture = f.child<QWidget>("tbl");
+
+    f.clickCell(0, 0);
+    QTest::keyClick(picture, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(f.tbl.RowSelection(), 119);
+    EXPECT_EQ(f.tbl.ColSelection(), 39);
+    EXPECT_TRUE(f.drawn(119, 39)) << "scrolled to the last cell";
+    EXPECT_EQ(rows->value(), rows->maximum());
+    EXPECT_EQ(f.child<QLineEdit>("txtValue")->text(), QString::number(120 * 40 - 1));
+    pvtest::Grab(&f.form, "EditXmlFormScrolled");
+
+    QTest::keyClick(picture, Qt::Key_PageUp);
+    EXPECT_EQ(f.tbl.RowSelection(), 119 - rows->pageStep());
+    QTest::keyClick(picture, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(rows->value(), 0);
+    EXPECT_EQ(cols->value(), 0);
+    EXPECT_TRUE(f.drawn(0, 0));
+
+    // The wheel and the bar's track scroll; the selection stays where it was.
+    QWheelEvent wheel(QPointF(20, 20), picture->mapToGlobal(QPointF(20, 20)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture, &wheel);
+    EXPECT_GT(rows->value(), 0);
+    EXPECT_FALSE(f.drawn(0, 0));
+    QTest::mouseClick(cols, Qt::LeftButton, {}, QPoint(cols->width() - 30, cols->height() / 2));
+    EXPECT_EQ(f.tbl.tableLeftCol(), cols->value());
+    EXPECT_GT(f.tbl.tableLeftCol(), 0);
+    EXPECT_EQ(f.tbl.RowSelection(), 0);
+
+    // Deleting rows at the end leaves no empty space below the table.
+    QTest::keyClick(picture, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 110; ++i) QTest::mouseClick(f.child<QPushButton>("cmdDeleteRow"), Qt::LeftButton);
+    EXPECT_EQ(f.tbl.rowCount(), 10);
+    EXPECT_EQ(rows->value(), rows->maximum());
+    EXPECT_TRUE(f.drawn(9, 39));
+}
+
+TEST(EditXmlForm, CharactersBeyondTheCodePageAreShownAndWrittenBackAsReferences) {
+    GridFixture f;
+    f.open("<xml><rows>Stadt<row>Z\xfcrich</><row>&#26481;&#20140;</></><cols>&#1043;&#1086;&#1076;<col>2026</></>"
+           "<data>&#8364;<value>1</><value>2</></></>");
+    EXPECT_EQ(f.child<QLineEdit>("txtColTitle")->text(), QString::fromUtf8("\xd0\x93\xd0\xbe\xd0\xb4"));  // Год
+    f.clickCell(1, 0);
+    EXPECT_EQ(f.child<QLineEdit>("txtRowLabel")->text(), QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac"));  // 東京
+    f.compose("txtRowLabel", QString::fromUtf8("\xe5\xa4\xa7\xe9\x98\xaa"));  // 大阪
+    f.compose("txtValue", QString::fromUtf8("\xf0\x9f\x93\x88"));  // a character beyond the first 65,536
+    f.clickCell(0, 0);
+    EXPECT_EQ(f.child<QLineEdit>("txtRowLabel")->text(), QString::fromUtf8("Z\xc3\xbcrich"));
+    QTest::mouseClick(f.child<QPushButton>("cmdAccept"), Qt::LeftButton);
+    const std::string& xml = f.form.xml;
+    for (const char* written : {"<row>Z\xfcrich</>", "<row>&#22823;&#38442;</>", "<value>&#128200;</>", "&#1043;&#1086;&#1076;<col>"})
+        EXPECT_NE(xml.find(written), std::string::npos) << written << " in " << xml;
+
+    GridFixture again;
+    again.open(xml);
+    again.clickCell(1, 0);
+    EXPECT_EQ(again.child<QLineEdit>("txtRowLabel")->text(), QString::fromUtf8("\xe5\xa4\xa7\xe9\x98\xaa"));
+}
+
+// An import replaces the text; characters beyond the code page are shown as themselves and stored
+// as the references the importer wrote, and other references keep their meaning.
+TEST(DsContentsComponent, AnImportReplacesTheTextAndItsReferencesSurviveTheEditor) {
+    pvtest::ChartPageFixture<pages::Contents> f;
+    pvtest::ScopedDialogs dialogs;
+    content::frmCsvParser::ForgetChoices();
+    pvtest::TempDir dir;
+    pvtest::WriteFile(dir.file("cities.csv"), "City,Sales\r\nZ\xc3\xbcrich,3\r\n\xe6\x9d\xb1\xe4\xba\xac,5\r\nA&B,7\r\n");
+    f.one.chart.SetProperty("Contents", "<xml><rows><row>&lt;old&gt; &amp; new</></><cols><col>x</></><data><value>1</></></>");
+    f.page.resize(600, 440);
+    f.page.SelectionChanged();
+    auto* text = pvtest::Child<QPlainTextEdit>(f.page.component(), "txtContents");
+    EXPECT_EQ(text->toPlainText().toStdString(), "<xml><rows><row>&lt;old&gt; & new</></><cols><col>x</></><data><value>1</></></>");
+
+    dialogs.dialogs().file = dir.file("cities.csv");
+    pvtest::WhenModalOpens(
+        [](QWidget* dialog) {
+            QTest::mouseClick(pvtest::Child<QPushButton>(dialog, "cmdBrowse"), Qt::LeftButton);
+            QTest::mouseClick(pvtest::Child<QPushButton>(dialog, "cmdImport"), Qt::LeftButton);
+        },
+        "frmCsvParser");
+    QTest::mouseClick(pvtest::Child<QPushButton>(f.page.component(), "cmdImportFile"), Qt::LeftButton);
+    const QString shown = text->toPlainText();
+    EXPECT_EQ(shown.indexOf("old"), -1) << "replaced";
+    EXPECT_NE(shown.indexOf(QString::fromUtf8("<row>\xe6\x9d\xb1\xe4\xba\xac</>")), -1) << shown.toStdString();
+    EXPECT_NE(shown.indexOf(QString::fromUtf8("<row>Z\xc3\xbcrich</>")), -1);
+    EXPECT_TRUE(f.page.Changed());
+    f.page.ApplyChanges();
+    const std::string stored = f.one.chart.GetProperty("Contents");
+    EXPECT_NE(stored.find("<row>&#26481;&#20140;</><row>A&amp;B</>"), std::string::npos) << stored;
+    f.page.SelectionChanged();
+    EXPECT_EQ(text->toPlainText(), shown) << "shown again as it was";
+}
+

@@ -219,6 +219,40 @@ TEST(Designer, AChartIsEditedInTheTabbedEditorAndSavedWithItsNewLook) {
     EXPECT_TRUE(f.boxes.boxes().shown.empty());
 }
 
+TEST(Designer, ACellEditedInTheGridReachesTheChartDrawnOnThePage) {
+    Fixture f;
+    designer::DesignerWindow window(f.path);
+    window.show();
+    f.trigger(window, "actInsertChart");
+    auto* view = Child<designer::ControlView>(&window, "view_Chart1");
+    const QImage before = view->grab().toImage();
+    pvtest::WhenModalOpens([](QWidget* dialog) {
+        auto* tabs = Child<QTabBar>(dialog, "Tabs");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == "Contents") tabs->setCurrentIndex(i);
+        pvtest::WhenModalOpens(
+            [](QWidget* form) {
+                // The first cell, chosen from the keyboard, and a new value typed on it.
+                QWidget* grid = Child<QWidget>(form, "tbl");
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Down);
+                QTest::keyClick(grid, '9');
+                QTest::keyClicks(Child<QLineEdit>(form, "txtValue"), "00");  // where typing went on
+                EXPECT_EQ(Child<QLineEdit>(form, "txtValue")->text(), "900");
+                QTest::mouseClick(Child<QPushButton>(form, "cmdAccept"), Qt::LeftButton);
+            },
+            "EditXmlForm");
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdTable"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    });
+    f.trigger(window, "actEditChart");
+    auto& chart = dynamic_cast<ChartDTC&>(*window.page().at(0).control);
+    EXPECT_EQ(chart.getChart()->valueAt(0, 0), "900");
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_NE(view->grab().toImage(), before) << "drawn with the new value";
+    EXPECT_TRUE(f.boxes.boxes().shown.empty());
+}
+
 TEST(Designer, AChartsStylesAndCustomMenuReachTheSavedPage) {
     Fixture f;
     designer::DesignerWindow window(f.path);
