@@ -2,7 +2,9 @@
 
 #include "base/Cp1252.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace pv::chart {
 
@@ -30,12 +32,38 @@ std::string localFile(std::string address) {
     return address;
 }
 
+bool within(const std::filesystem::path& file, const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
+    if (error || base.empty()) return false;
+    auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    return end == base.end();
+}
+
 } // namespace
 
-void DrawBackgroundImage(cairo_t* cr, const std::string& address, int width, int height) {
-    std::string file = localFile(address);
+std::string LocalImageFile(const std::string& address, const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    std::string named = localFile(address);
+    if (named.empty() || folders.empty()) return {};
+    fs::path path(Cp1252ToUtf8(named));
+    for (const fs::path& part : path)
+        if (part == "..") return {};
+    if (path.is_relative()) path = fs::path(folders.front()) / path;
+    // Links are followed before the check, so that none leads out of the folders.
+    std::error_code error;
+    fs::path file = fs::weakly_canonical(path, error);
+    if (error) return {};
+    for (const std::string& folder : folders)
+        if (within(file, folder)) return file.string();
+    return {};
+}
+
+void DrawBackgroundImage(cairo_t* cr, const std::string& address, const std::vector<std::string>& folders, int width,
+                         int height) {
+    std::string file = LocalImageFile(address, folders);
     if (file.empty()) return;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(Cp1252ToUtf8(file).c_str());
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
         int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
         if (w > 0 && h > 0) {

@@ -103,7 +103,7 @@ void ChartApplet::setSize(int width, int height) {
     height_ = std::clamp(height, 1, MaxSize);
 }
 
-ChartModel ChartApplet::model() { return ChartModel{class_, styles_.get(), &contents_, rowSelection_, colSelection_, topRow_, leftCol_}; }
+ChartModel ChartApplet::model() { return ChartModel{class_, styles_.get(), &contents_, rowSelection_, colSelection_, topRow_, leftCol_, imageFolders_}; }
 
 std::shared_ptr<ChartImage> ChartApplet::getChartImage() { return Drawing().draw(model(), width_, height_, nullptr); }
 

@@ -59,6 +59,9 @@ public:
     // The text as run-time HTML embeds it (see FormatXml.h); with false, the text unchanged.
     std::string FormatXml(const std::string& text, bool forRuntime) const;
     void setBackgroundImageURL(const std::string& url);
+    // The folders a local background image may be read from, the first where relative addresses
+    // start (the page's); none, as at first: no local image is drawn.
+    void setImageFolders(std::vector<std::string> folders) { imageFolders_ = std::move(folders); }
 
     void setSize(int width, int height);
     int width() const { return width_; }
@@ -124,6 +127,7 @@ private:
     mutable bool contentsDirty_ = false;
     int16_t rowSelection_ = -1, colSelection_ = -1;
     int topRow_ = 0, leftCol_ = 0;
+    std::vector<std::string> imageFolders_;
     bool visible_ = true;
     int refreshCount_ = 0;
     int width_ = 400, height_ = 300;

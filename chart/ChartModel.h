@@ -17,6 +17,8 @@ struct ChartModel {
     int rowSelection = -1, colSelection = -1;
     // Where the table view is scrolled to: the first row and column shown after its fixed ones.
     int topRow = 0, leftCol = 0;
+    // Where a local background image may be read from (chart/BackgroundImage.h).
+    std::vector<std::string> imageFolders;
 };
 
 // One drawn data element: where it is, and which cell of the document it shows.

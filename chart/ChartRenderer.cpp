@@ -97,7 +97,7 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
 
     canvas.color(FromColorText(styles.text("BackgroundColor")));
     canvas.rect(0, 0, width, height, true);
-    DrawBackgroundImage(cr, styles.text("BackgroundImage"), width, height);
+    DrawBackgroundImage(cr, styles.text("BackgroundImage"), model.imageFolders, width, height);
 
     ContentDocument empty;
     const ContentDocument& document = model.contents ? *model.contents : empty;

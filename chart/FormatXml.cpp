@@ -4,22 +4,32 @@
 
 namespace pv::chart {
 
-std::string FormatXmlForRuntime(std::string_view text) {
-    static const std::string_view live = "BackgroundImage=&quot;$(BGIMAGE)&quot;";
-    std::string escaped = EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"},
-                                            {'\'', "&#39;"}, {'\\', "&#92;"}, {'\r', "&#13;"}, {'\n', "&#10;"}});
+namespace {
+
+// A backslash before every "$(" and "#(", except inside `live`, which the template is to fill in.
+std::string Inert(std::string_view text, std::string_view live) {
     std::string out;
-    out.reserve(escaped.size() + 16);
-    for (size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped.compare(i, live.size(), live) == 0) {
+    out.reserve(text.size() + 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!live.empty() && text.compare(i, live.size(), live) == 0) {
             out += live;
             i += live.size() - 1;
             continue;
         }
-        if ((escaped[i] == '$' || escaped[i] == '#') && i + 1 < escaped.size() && escaped[i + 1] == '(') out += '\\';
-        out += escaped[i];
+        if ((text[i] == '$' || text[i] == '#') && i + 1 < text.size() && text[i + 1] == '(') out += '\\';
+        out += text[i];
     }
     return out;
 }
+
+} // namespace
+
+std::string FormatXmlForRuntime(std::string_view text) {
+    std::string escaped = EscapeEach(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"},
+                                            {'\'', "&#39;"}, {'\\', "&#92;"}, {'\r', "&#13;"}, {'\n', "&#10;"}});
+    return Inert(escaped, "BackgroundImage=&quot;$(BGIMAGE)&quot;");
+}
+
+std::string InertForTemplates(std::string_view html) { return Inert(html, {}); }
 
 } // namespace pv::chart

@@ -17,4 +17,8 @@ namespace pv::chart {
 
 std::string FormatXmlForRuntime(std::string_view text);
 
+// Run-time HTML made of a chart's texts (its picture's tag, ALT text, image map and data table),
+// written by template expansion as it is: every "$(" and "#(" gets a backslash in front.
+std::string InertForTemplates(std::string_view html);
+
 } // namespace pv::chart

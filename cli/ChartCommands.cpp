@@ -22,7 +22,12 @@ int draw(const DrawArgs& args) {
     auto engine = ComponentFactory::CreateAs<chart::ChartApplet>(chart::ChartApplet::ClassId);
     auto writer = ComponentFactory::CreateAs<chart::ImImageWriter>(chart::ImImageWriter::ClassId);
     writer->setImageFormat(args.format);
-    if (!args.styleFile.empty()) engine->setXmlStyle(ReadFileOrThrow(args.styleFile, "chart draw"));
+    if (!args.styleFile.empty()) {
+        engine->setXmlStyle(ReadFileOrThrow(args.styleFile, "chart draw"));
+        // A local background image is read from beside the style document, and from below it.
+        std::string folder = std::filesystem::path(args.styleFile).parent_path().string();
+        engine->setImageFolders({folder.empty() ? "." : folder});
+    }
     if (!args.chartClass.empty()) {
         const auto classes = engine->getCharts();
         bool known = false;

@@ -3,6 +3,7 @@
 #include "base/DtcError.h"
 #include "base/MiscModule.h"
 #include "base/TextUtil.h"
+#include "chart/FormatXml.h"
 #include "chart/ImageWriter.h"
 #include "chart/StyleValue.h"
 #include "controls/ImageGeneration.h"
@@ -355,7 +356,8 @@ std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     section.Define("Contents", engine().FormatXml(section.Find("Contents"), true));
     if (engine().ColSelection() >= 0) section.Define("COLSELECTION", std::to_string(engine().ColSelection()));
     if (engine().RowSelection() >= 0) section.Define("ROWSELECTION", std::to_string(engine().RowSelection()));
-    if (!imageTag_.empty()) section.Define("IMAGETAG", imageTag_);
+    // The picture's tag holds the chart's own texts: written as they are, never run as template text.
+    if (!imageTag_.empty()) section.Define("IMAGETAG", chart::InertForTemplates(imageTag_));
     return section.GetContents();
 }
 

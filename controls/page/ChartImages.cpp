@@ -4,6 +4,7 @@
 #include "base/FileIo.h"
 #include "base/TextUtil.h"
 #include "controls/page/ControlClasses.h"
+#include "engine/IniModule.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -68,7 +69,10 @@ std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::st
     return tag + dataTable(description);
 }
 
-PageImages::PageImages(const std::string& pagePath) : stem_(std::filesystem::path(pagePath).stem().string()) {}
+std::vector<std::string> ImageFoldersOf(const std::string& pagePath) { return {folderOf(pagePath), IniModule::InstallFolder()}; }
+
+PageImages::PageImages(const std::string& pagePath)
+    : stem_(std::filesystem::path(pagePath).stem().string()), imageFolders_(ImageFoldersOf(pagePath)) {}
 
 void PageImages::prepare(ChartDTC& chart, const std::string& id) {
     prepared_.insert(id);
@@ -76,6 +80,7 @@ void PageImages::prepare(ChartDTC& chart, const std::string& id) {
         chart.SetImageTag({});
         return;
     }
+    if (chart::ChartApplet* engine = chart.getChart()) engine->setImageFolders(imageFolders_);
     // A picture served from elsewhere is not written here.
     std::string url = chart.GetProperty("IMAGEURL");
     if (url.empty()) {

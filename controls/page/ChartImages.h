@@ -14,6 +14,10 @@
 
 namespace pv::page {
 
+// Where a chart of the page may read a local background image from: the page's folder and below,
+// and the installation folder.
+std::vector<std::string> ImageFoldersOf(const std::string& pagePath);
+
 class PageImages {
 public:
     // `pagePath` names the images (its file name without the extension).
@@ -36,6 +40,7 @@ private:
         std::string fileName, bytes;
     };
     std::string stem_;
+    std::vector<std::string> imageFolders_;
     std::vector<Image> images_;
     std::set<std::string> prepared_;
 };

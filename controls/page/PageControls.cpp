@@ -122,6 +122,9 @@ LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::funct
         fail(pagePath + ", line " + std::to_string(span.line) + ": " + e.description());
     }
     loaded.control->ReadProperties();
+    // The designer draws the chart as the page's pictures are drawn.
+    if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get()); chart && chart->getChart())
+        chart->getChart()->setImageFolders(ImageFoldersOf(pagePath));
     return loaded;
 }
 

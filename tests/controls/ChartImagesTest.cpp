@@ -1,3 +1,5 @@
+#include "chart/ChartApplet.h"
+#include "chart/ImageWriter.h"
 #include "controls/page/DesignedPage.h"
 #include "controls/page/PageHost.h"
 #include "engine/IniModule.h"
@@ -95,6 +97,57 @@ TEST_F(ChartImages, AChartShownAsImageIsWrittenBesideThePageWithItsMapAndDescrip
     EXPECT_EQ(pvtest::ReadFile(page()), text);
     EXPECT_EQ(pvtest::ReadFile(dir.file("site.Sales.chart.png")), image);
     EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png"}));
+}
+
+// The chart's texts reach the page as written: never run as template text, whatever they hold.
+TEST_F(ChartImages, TheChartsTextsInThePictureTagAreNeverRunAsTemplateText) {
+    pvtest::WriteFile(dir.file("private.txt"), "[S]\r\nthe secret\r\n");
+    const std::string reads = "$([" + dir.file("private.txt") + " FROM S])";
+    const std::string contents = "<xml><rows>$(WIDTH)<row>#(%UPPER north)</><row>" + reads +
+                                 "</></><cols><col>Price $(USD</><col>\\$(APPLETID)</></>"
+                                 "<data><value>1</><value>2</><value>3</><value>4</></></xml>";
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.insert({"chart", "Data", 300, 200, "", {{"DISPLAYAS", "IMAGE"}, {"OnClickChecked", "True"}, {"OnClickSource", "d.html"}},
+                     contents});
+        host.save();
+    }
+    const std::string text = pvtest::ReadFile(page());
+    for (const std::string& literal : {std::string("<th scope=\"row\">#(%UPPER north)</th>"), "<th scope=\"row\">" + reads + "</th>",
+                                       std::string("<th scope=\"col\">Price $(USD</th>"), std::string("<th scope=\"col\">\\$(APPLETID)</th>"),
+                                       std::string("TITLE=\"#(%UPPER north), Price $(USD: 1\"")})
+        EXPECT_NE(text.find(literal), std::string::npos) << literal;
+    EXPECT_EQ(text.find("the secret"), std::string::npos);
+    EXPECT_EQ(text.find("NORTH"), std::string::npos);
+}
+
+// A page's stored style may name any file as the background: only the page's folder and below and
+// the installation are read for the picture; other addresses are left to the browser.
+TEST_F(ChartImages, ABackgroundImageOutsideThePagesFolderIsNotReadIntoThePicture) {
+    chart::ChartApplet painter;  // a picture red all round will do as a background
+    painter.setSize(40, 30);
+    painter.getStyles().set("BackgroundColor", "#FF0000");
+    const std::string red = chart::ImImageWriter().encode(*painter.getChartImage());
+    pvtest::TempDir elsewhere;
+    pvtest::WriteFile(elsewhere.file("private.png"), red);
+    pvtest::WriteFile(install.file("bg.png"), red);
+    pvtest::WriteFile(dir.file("other/bg.png"), red);
+    auto picture = [&](const std::string& address) {
+        {
+            page::DesignedPage designed(page());
+            auto& chart = dynamic_cast<ChartDTC&>(*designed.at(designed.indexOf("Sales")).control);
+            chart.SetValue("DISPLAYAS", "IMAGE");
+            chart.getChart()->setXmlStyle("<XML><CHART CLASS=\"BAR CHART\"/><STYLES BackgroundImage=\"" + address + "\"/></>");
+            designed.save();
+        }
+        renderAll();  // as read back from the page
+        return pvtest::ReadFile(dir.file("site.Sales.chart.png"));
+    };
+    const std::string plain = picture("");
+    EXPECT_TRUE(picture("other/bg.png") != plain);
+    EXPECT_TRUE(picture(install.file("bg.png")) != plain) << "the installation's own";
+    for (const std::string& outside : {elsewhere.file("private.png"), "file://" + elsewhere.file("private.png"), std::string("../private.png")})
+        EXPECT_TRUE(picture(outside) == plain) << outside;
 }
 
 TEST_F(ChartImages, PicturesNoLongerShownAreRemovedAndNothingElse) {
