@@ -7,6 +7,33 @@
 
 namespace pv::chart {
 
+namespace {
+
+// No drawing is wider than MaxSize pixels, so no more of a text than this can show; longer texts
+// are cut (with "...") before they are measured or drawn, which keeps drawing them quick.
+constexpr size_t MaxDrawnText = 2000;
+
+// Where each character of the text starts (a carried character is one), and the text's end.
+std::vector<size_t> CharacterStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        starts.push_back(at);
+        auto carried = CarriedAt(text, at);
+        at = carried ? carried->end : at + 1;
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// The text as drawn: whole, or cut at a character's start.
+std::string Drawable(std::string_view text) {
+    if (text.size() <= MaxDrawnText) return std::string(text);
+    std::vector<size_t> starts = CharacterStarts(text.substr(0, MaxDrawnText));
+    return std::string(text.substr(0, starts[starts.size() - 2])) + "...";
+}
+
+} // namespace
+
 Rgb FromColorNumber(int32_t color) {
     return {(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0};
 }
@@ -37,14 +64,14 @@ void Canvas::font(double scale, bool bold) const {
 }
 
 double Canvas::textWidth(std::string_view text) const {
-    std::string utf8 = Cp1252ToUtf8(text);
+    std::string utf8 = Cp1252ToUtf8(Drawable(text));
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, utf8.c_str(), &extents);
     return extents.x_advance;
 }
 
 void Canvas::text(std::string_view text, double x, double y, double ax, double ay, double angle) const {
-    std::string utf8 = Cp1252ToUtf8(text);
+    std::string utf8 = Cp1252ToUtf8(Drawable(text));
     if (utf8.empty()) return;
     cairo_font_extents_t font;
     cairo_font_extents(cr_, &font);
@@ -61,9 +88,19 @@ void Canvas::text(std::string_view text, double x, double y, double ax, double a
 
 std::string Canvas::fit(std::string_view text, double width) const {
     if (textWidth(text) <= width) return std::string(text);
-    std::string shortened(text);
-    while (!shortened.empty() && textWidth(shortened + "...") > width) shortened.pop_back();
-    return shortened.empty() ? std::string() : shortened + "...";
+    // The longest start of the text (whole characters) that fits with "...", found by halving:
+    // widths grow with the characters taken.
+    const std::string drawable = Drawable(text);
+    const std::vector<size_t> starts = CharacterStarts(drawable);
+    size_t low = 0, high = starts.size() - 1;  // characters taken: `low` fits, more than `high` do not
+    while (low < high) {
+        size_t middle = (low + high + 1) / 2;
+        if (textWidth(drawable.substr(0, starts[middle]) + "...") <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low == 0 ? std::string() : drawable.substr(0, starts[low]) + "...";
 }
 
 void Canvas::rect(double x, double y, double w, double h, bool fill) const {
