@@ -1,5 +1,6 @@
 #include "chart/ChartRenderer.h"
 
+#include "base/DtcError.h"
 #include "base/TextUtil.h"
 #include "chart/BackgroundImage.h"
 #include "chart/ChartPainters.h"
@@ -109,6 +110,12 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
         if (styles.boolean("bShowSelected")) data = onlySelectedRow(std::move(data), model.rowSelection);
         // A scrolled chart shows its window of categories; the browser scrolls it on.
         data = ScrollWindow(std::move(data), styles.number("scrollOrigin"), styles.number("scrollExtent"));
+        // Each series drawn has a style of its own, and there are no more styles than this.
+        if (data.seriesCount() > ChartStyles::MaxSeries)
+            throw DtcError(ErrIndexOutOfRange,
+                           "The chart has " + std::to_string(data.seriesCount()) + " series; at most " +
+                               std::to_string(ChartStyles::MaxSeries) + " can be drawn",
+                           "ChartApplet");
     }
 
     double margin = 8;

@@ -11,6 +11,7 @@
 #include "engine/BuiltinFunctions.h"
 #include "engine/IniModule.h"
 #include "engine/IniSection.h"
+#include "engine/TemplateLimits.h"
 #include "platform/Component.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryPropertyStore.h"
@@ -335,6 +336,17 @@ std::string ChartDTC::EventList() {
     return list;
 }
 
+void ChartDTC::requireEmbeddable(size_t embedded) {
+    // The documents go into one line of the page's run-time text; a larger one is refused for its
+    // size here, rather than by the template run that would stop on it.
+    const size_t limit = TemplateLimits::MaxTextSize - (size_t(64) << 10);
+    if (imageTag_.empty() && embedded > limit)
+        throw DtcError(ErrOverflow,
+                       "The chart's content document is too large for a page: written into it, the chart's documents take " +
+                           std::to_string(embedded) + " bytes, and at most " + std::to_string(limit) + " fit",
+                       "ChartDTC");
+}
+
 std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     IniSection section;
     section.SetVariables(*customProperties_);
@@ -354,6 +366,7 @@ std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     }
     section.Define("XmlStyle", engine().FormatXml(engine().xmlStyle(), true));
     section.Define("Contents", engine().FormatXml(section.Find("Contents"), true));
+    requireEmbeddable(section.Find("Contents").size() + section.Find("XmlStyle").size());
     if (engine().ColSelection() >= 0) section.Define("COLSELECTION", std::to_string(engine().ColSelection()));
     if (engine().RowSelection() >= 0) section.Define("ROWSELECTION", std::to_string(engine().RowSelection()));
     // The picture's tag holds the chart's own texts: written as they are, never run as template text.

@@ -130,6 +130,7 @@ public:
     std::string EventList();
 
 private:
+    void requireEmbeddable(size_t embedded);
     // A password the page would carry in clear goes to the secret store, with a warning; the
     // page keeps a reference to it.
     void protectPassword();

@@ -19,6 +19,10 @@ std::vector<std::string> ControlClassNames();
 // Letters, digits and "_", not starting with a digit, at most 64 of them: names that work as
 // HTML ids and script names, and so may be written into run-time text as they stand.
 bool IsControlName(const std::string& name);
+constexpr size_t MaxControlName = 64;
+// Why a name is no control name ("\"1st\" is no control name: it starts with a digit"); empty
+// for a control name.
+std::string ControlNameProblem(const std::string& name);
 
 // The controls give their size to the templates as 16-bit integers.
 constexpr int MaxControlSize = 32767;

@@ -132,15 +132,17 @@ std::string RegenerateSpan(LoadedControl& loaded, PageImages& images) {
     RequireTemplateFile(loaded);
     loaded.site->properties().clear();
     loaded.control->WriteProperties();
-    if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) images.prepare(*chart, loaded.site->name());
-
+    std::string id = loaded.site->name();
     auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
     std::string runtime;
-    {
+    try {
+        if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) images.prepare(*chart, id);
         InstalledBoxes installed(counting);
         runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
+    } catch (const DtcError& e) {
+        // Said of the control, so that a page of many tells which one.
+        throw DtcError(e.number(), "Control \"" + id + "\": " + e.description(), e.source());
     }
-    std::string id = loaded.site->name();
     if (counting->shown > 0) fail("Control \"" + id + "\" could not make its run-time text");
 
     Span span;

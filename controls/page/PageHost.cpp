@@ -44,6 +44,14 @@ std::function<bool(const std::string&)> PageHost::takenBesides(const std::string
     };
 }
 
+std::string PageHost::regenerate(Loaded& loaded) {
+    try {
+        return RegenerateSpan(loaded, images_);
+    } catch (const DtcError& e) {
+        throw DtcError(e.number(), path_ + ": " + e.description(), e.source());
+    }
+}
+
 PageHost::Loaded PageHost::load(const Span& span) { return LoadSpan(span, path_, takenBesides(span.id)); }
 
 void PageHost::replace(size_t begin, size_t end, const std::string& spanText) {
@@ -54,7 +62,7 @@ void PageHost::replace(size_t begin, size_t end, const std::string& spanText) {
 void PageHost::insert(const NewControl& request) {
     const ControlClass* info = ControlClassNamed(request.className);
     if (!info) fail("Unknown control class \"" + request.className + "\"");
-    if (!IsControlName(request.id)) fail("\"" + request.id + "\" is no control name (letters, digits and _)");
+    if (std::string problem = ControlNameProblem(request.id); !problem.empty()) fail(problem);
     for (const Span& span : spans_)
         if (span.id == request.id) fail(path_ + ": a control named \"" + request.id + "\" is already there");
     int width = request.width.value_or(info->width), height = request.height.value_or(info->height);
@@ -76,7 +84,7 @@ void PageHost::insert(const NewControl& request) {
     if (!request.contents.empty()) setContents(loaded, request.contents);
     checkValues(loaded, request.values);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
-    std::string span = RegenerateSpan(loaded, images_);
+    std::string span = regenerate(loaded);
 
     // Before the closing body tag when there is one, else at the end.
     std::string lower = AsciiLower(text_);
@@ -106,7 +114,7 @@ void PageHost::set(const std::string& id, const Assignments& values, const std::
     checkValues(loaded, values);
     if (!contents.empty()) setContents(loaded, contents);
     for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
-    std::string span = RegenerateSpan(loaded, images_);
+    std::string span = regenerate(loaded);
     replace(spans_[index].begin, spans_[index].end, span);
 }
 
@@ -130,7 +138,7 @@ void PageHost::renderAll() {
     for (const Span& span : spans_) {
         Loaded loaded = load(span);
         text.append(text_, copied, span.begin - copied);
-        text += RegenerateSpan(loaded, images_);
+        text += regenerate(loaded);
         copied = span.end;
     }
     text.append(text_, copied);

@@ -72,6 +72,8 @@ private:
     // Whether a control other than `id` has a name.
     std::function<bool(const std::string&)> takenBesides(const std::string& id) const;
     Loaded load(const Span& span);
+    // RegenerateSpan, its failures said of this page.
+    std::string regenerate(Loaded& loaded);
     void setContents(Loaded& loaded, const std::string& contents);
     // Refuses values for keys the control's template does not define (they would be lost).
     void checkValues(const Loaded& loaded, const Assignments& values);

@@ -21,8 +21,7 @@ void PageSite::propertyChanged(const std::string& property) {
 }
 
 void PageSite::setName(const std::string& name) {
-    if (!IsControlName(name))
-        throw DtcError(ErrInvalidArgument, "\"" + name + "\" is no control name (letters, digits and _)", "page");
+    if (std::string problem = ControlNameProblem(name); !problem.empty()) throw DtcError(ErrInvalidArgument, problem, "page");
     if (name != name_ && taken_ && taken_(name))
         throw DtcError(ErrInvalidArgument, "Another control of the page is named \"" + name + "\"", "page");
     name_ = name;

@@ -1,3 +1,4 @@
+#include "base/DtcError.h"
 #include "chart/ChartApplet.h"
 #include "chart/ImageWriter.h"
 #include "controls/page/DesignedPage.h"
@@ -148,6 +149,36 @@ TEST_F(ChartImages, ABackgroundImageOutsideThePagesFolderIsNotReadIntoThePicture
     EXPECT_TRUE(picture(install.file("bg.png")) != plain) << "the installation's own";
     for (const std::string& outside : {elsewhere.file("private.png"), "file://" + elsewhere.file("private.png"), std::string("../private.png")})
         EXPECT_TRUE(picture(outside) == plain) << outside;
+}
+
+// A chart too large to show says so, naming the page and the chart, and the page stays as it was.
+TEST_F(ChartImages, AChartTooLargeToShowIsRefusedByPageAndName) {
+    const std::string before = pvtest::ReadFile(page());
+    auto insert = [&](const std::string& contents, page::Assignments values) {
+        try {
+            page::PageHost host(page(), page::PageAccess::Edit);
+            host.insert({"chart", "Big", std::nullopt, std::nullopt, "", std::move(values), contents});
+            host.save();
+        } catch (const DtcError& e) {
+            return e.description();
+        }
+        return std::string("taken");
+    };
+    std::string wide = "<xml><rows><row>a</></><cols>";
+    for (int c = 0; c < 1100; ++c) wide += "<col>s" + std::to_string(c) + "</>";
+    wide += "</><data>";
+    for (int c = 0; c < 1100; ++c) wide += "<value>1</>";
+    wide += "</></xml>";
+    EXPECT_EQ(insert(wide, {{"DISPLAYAS", "IMAGE"}}),
+              page() + ": Control \"Big\": The chart has 1100 series; at most 1024 can be drawn");
+
+    // Quotes take six bytes each in the page.
+    const std::string quoted = "<xml><rows><row>" + std::string(6 << 20, '"') + "</></><cols><col>c</></><data><value>1</></></xml>";
+    EXPECT_EQ(insert(quoted, {}), page() + ": Control \"Big\" could not make its run-time text");
+    ASSERT_EQ(boxes.boxes().shown.size(), 1u);
+    EXPECT_NE(boxes.boxes().shown[0].text.find("The chart's content document is too large for a page"), std::string::npos)
+        << boxes.boxes().shown[0].text;
+    EXPECT_EQ(pvtest::ReadFile(page()), before);
 }
 
 TEST_F(ChartImages, PicturesNoLongerShownAreRemovedAndNothingElse) {

@@ -143,6 +143,27 @@ TEST_F(Page, AControlThatFailsStopsTheRenderAndNothingIsWritten) {
     EXPECT_EQ(pvtest::ListFolder(dir.path()), std::vector<std::string>{"page.html"});
 }
 
+TEST_F(Page, ARefusedNameSaysWhatIsWrongWithIt) {
+    const struct {
+        std::string id, message;
+    } cases[] = {
+        {std::string(70, 'A'), "\"" + std::string(64, 'A') + "...\" is no control name: it is too long (at most 64 characters, this one has 70)"},
+        {"1st", "\"1st\" is no control name: it starts with a digit"},
+        {"bad name", "\"bad name\" is no control name: only letters, digits and _ may be in it"},
+        {"", "\"\" is no control name: it is empty"},
+    };
+    page::PageHost host(page(), page::PageAccess::Edit);
+    for (const auto& c : cases) {
+        try {
+            host.insert({"button", c.id, std::nullopt, std::nullopt, "", {}});
+            ADD_FAILURE() << c.id << " was taken";
+        } catch (const DtcError& e) {
+            EXPECT_EQ(e.description(), c.message);
+        }
+    }
+    host.insert({"button", std::string(64, 'A'), std::nullopt, std::nullopt, "", {}});  // the longest there is
+}
+
 TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
     page::PageHost host(page("a<b>&c.html"), page::PageAccess::Edit);
     host.insert({"button", "Go1", std::nullopt, std::nullopt, "", {}});
