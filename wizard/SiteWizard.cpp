@@ -130,7 +130,7 @@ int RunBatch(const WizardOptions& options, MessageSink& messages) {
     }
     FinishOutcome outcome = wizard.Finish(options.type, options.base);
     wizard.End();
-    return outcome == FinishOutcome::Close ? 0 : 1;
+    return outcome == FinishOutcome::Close ? wizard.ExitCode() : 1;
 }
 
 } // namespace pv::wizard

@@ -61,6 +61,9 @@ class SiteWizard {
     void Cancel();
     // When the window closes, whichever way.
     void End() { exchange_.End(); }
+    // The program's exit code once the window has closed: 1 when the exit status says "error"
+    // (a folder or a document did not arrive), else 0.
+    int ExitCode() const { return exchange_.exitStatus() == "error" ? 1 : 0; }
 
     // Makes the site-management object at each Finish; a local web over setup().webFolder unless
     // replaced.
@@ -76,8 +79,8 @@ class SiteWizard {
     std::vector<SiteType> siteTypes_;
 };
 
-// --batch: Finish at once with the options' choices. 0 when the window would have closed, 1 when
-// it would have stayed open, 2 for a usage error.
+// --batch: Finish at once with the options' choices. 0 when the window would have closed with the
+// site made, 1 when it would have stayed open or the exit status says "error", 2 for a usage error.
 int RunBatch(const WizardOptions& options, MessageSink& messages);
 
 // The usage error of options that name a site type the file list does not offer; empty when fine.

@@ -94,6 +94,11 @@ void Exchange::SetOutputValue(const std::string& key, const std::string& value) 
     WriteFileAtomically(path_, IniText::Store(text, "Output", key, value), "SetOutputValue");
 }
 
+void Exchange::SetExitStatus(const std::string& status) {
+    exitStatus_ = status;
+    SetOutputValue("ExitStatus", status);
+}
+
 void Exchange::End() {
     if (path_.empty() || blocking_ || !deletable_) return;
     ::unlink(path_.c_str());

@@ -35,7 +35,10 @@ class Exchange {
     // Writes into section "Output" (the rest of the file kept; the file replaced whole). Does
     // nothing without an exchange file; throws DtcError when the file cannot be written.
     void SetOutputValue(const std::string& key, const std::string& value);
-    void SetExitStatus(const std::string& status) { SetOutputValue("ExitStatus", status); }
+    // Kept as exitStatus() as well: the program's own exit code follows it, exchange file or not.
+    void SetExitStatus(const std::string& status);
+    // The last status set this run; empty when none was.
+    const std::string& exitStatus() const { return exitStatus_; }
 
     // At the end of the run: in non-blocking mode the exchange file is deleted, but only when it
     // existed at start and held an "Input" section, so a path naming any other file never loses it.
@@ -45,6 +48,7 @@ class Exchange {
     std::string path_;
     bool blocking_ = false;
     bool deletable_ = false;
+    std::string exitStatus_;
 };
 
 } // namespace pv::wizard::WIZUTIL

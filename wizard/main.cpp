@@ -45,5 +45,5 @@ int main(int argc, char** argv) {
     frmWebwiz1 window(wizard, options.base, options.type);
     window.exec();
     wizard.End();
-    return 0;
+    return wizard.ExitCode();
 }

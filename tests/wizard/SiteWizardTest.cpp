@@ -175,3 +175,28 @@ TEST(WizardBatch, TheWebAndTheInstallationComeFromTheSettingsWhenNotGiven) {
         0);
     EXPECT_EQ(Tree(fixture.web), SampleSite);
 }
+
+TEST(WizardBatch, AnErrorStatusIsAFailedRunEvenWhenTheWindowWouldClose) {
+    struct Case {
+        const char* name;
+        std::string extraEntry;     // appended to the list of type 1
+        std::string folderInTheWay; // a folder made in the web where a document goes
+    };
+    const Case cases[] = {
+        {"a document cannot be written", "", "Plotvane3D/index.html"},
+        {"a target the web refuses", "$(ROOT)\\runtime\\plotvane.js=C:plotvane.js\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        WriteFile(fixture.fileList, std::string(FixtureFileList) + c.extraEntry);
+        if (!c.folderInTheWay.empty()) fs::create_directories(fixture.web + "/" + c.folderInTheWay);
+        RecordingMessages messages;
+        int code = RunBatch(
+            ParseWizardOptions({"--batch", "--file-list", fixture.fileList, "--install", fixture.install,
+                                "--web", fixture.web, "--type", "1", fixture.exchange("Blocking=1\r\n")}),
+            messages);
+        EXPECT_EQ(exitStatus(fixture), "error") << c.name;
+        EXPECT_EQ(code, 1) << c.name;
+        EXPECT_EQ(messages.notes.size(), 1u) << c.name << ": the failure is told";
+    }
+}
