@@ -112,7 +112,8 @@ void SiteWizard::Cancel() {
     if (exchange_.blocking()) exchange_.SetExitStatus("cancel");
 }
 
-std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard) {
+std::string CheckStart(const WizardOptions& options, const SiteWizard& wizard) {
+    if (!wizard.exchange().refusal().empty()) return wizard.exchange().refusal();
     int offered = std::max<int>(1, static_cast<int>(wizard.siteTypes().size()));
     if (options.type < offered) return {};
     return "--type " + std::to_string(options.type) + ": the file list " + wizard.setup().fileList +
@@ -124,7 +125,7 @@ std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard
 
 int RunBatch(const WizardOptions& options, MessageSink& messages) {
     SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
-    if (std::string error = CheckSiteType(options, wizard); !error.empty()) {
+    if (std::string error = CheckStart(options, wizard); !error.empty()) {
         std::cerr << "PVW3D: " << error << "\n";
         return 2;
     }

@@ -52,6 +52,7 @@ class SiteWizard {
 
     const std::vector<SiteType>& siteTypes() const { return siteTypes_; }
     WIZUTIL::Exchange& exchange() { return exchange_; }
+    const WIZUTIL::Exchange& exchange() const { return exchange_; }
     const WizardSetup& setup() const { return setup_; }
     MessageSink& messages() { return messages_; }
 
@@ -83,7 +84,8 @@ class SiteWizard {
 // site made, 1 when it would have stayed open or the exit status says "error", 2 for a usage error.
 int RunBatch(const WizardOptions& options, MessageSink& messages);
 
-// The usage error of options that name a site type the file list does not offer; empty when fine.
-std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard);
+// The usage error that stops a run before it starts: options that name a site type the file list
+// does not offer, or a command-line path that names no exchange file. Empty when fine.
+std::string CheckStart(const WizardOptions& options, const SiteWizard& wizard);
 
 } // namespace pv::wizard

@@ -30,17 +30,18 @@ int main(int argc, char** argv) {
         return RunBatch(options, console);
     }
 
+    QtMessages messages;
+    SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
+    if (std::string error = CheckStart(options, wizard); !error.empty()) {
+        std::fprintf(stderr, "PVW3D: %s\n", error.c_str());
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("PVW3D");
     QApplication::setApplicationDisplayName("Plotvane Wizard");
     QApplication::setApplicationVersion(PV_VERSION);
 
-    QtMessages messages;
-    SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
-    if (std::string error = CheckSiteType(options, wizard); !error.empty()) {
-        std::fprintf(stderr, "PVW3D: %s\n", error.c_str());
-        return 2;
-    }
     // The window is the program: it ends when the window closes, whichever way.
     frmWebwiz1 window(wizard, options.base, options.type);
     window.exec();

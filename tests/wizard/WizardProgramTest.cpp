@@ -78,10 +78,22 @@ TEST(WizardProgram, BatchPrintsMessageBoxesAndExitsAsTheWindowWouldEnd) {
 }
 
 TEST(WizardProgram, AnArbitraryFileNamedOnTheCommandLineSurvives) {
-    Fixture fixture;
-    WriteFile(fixture.dir.file("notes.txt"), "my notes\n");
-    Outcome result = run({"--batch", "--install", fixture.install, "--file-list", fixture.fileList, "--web",
-                          fixture.web, fixture.dir.file("notes.txt")});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(Exists(fixture.dir.file("notes.txt")));
+    // Neither the window nor a batch run starts: the status could not reach the host.
+    for (bool batch : {true, false}) {
+        Fixture fixture;
+        WriteFile(fixture.dir.file("notes.txt"), "my notes\n");
+        for (const char* name : {"notes.txt", "mistyped.ini"}) {
+            std::vector<std::string> args = {"--install",           fixture.install, "--file-list",
+                                             fixture.fileList,      "--web",         fixture.web,
+                                             fixture.dir.file(name)};
+            if (batch) args.insert(args.begin(), "--batch");
+            Outcome result = run(args);
+            EXPECT_EQ(result.status, 2) << name << " " << batch << ": " << result.err;
+            EXPECT_EQ(result.err.rfind("PVW3D: ", 0), 0u) << result.err;
+            EXPECT_NE(result.err.find(fixture.dir.file(name)), std::string::npos) << result.err;
+            EXPECT_TRUE(Tree(fixture.web).empty()) << name;
+        }
+        EXPECT_EQ(ReadFile(fixture.dir.file("notes.txt")), "my notes\n");
+        EXPECT_FALSE(Exists(fixture.dir.file("mistyped.ini")));
+    }
 }
