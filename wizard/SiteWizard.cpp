@@ -66,10 +66,16 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
         return FinishOutcome::StayOpen;
     }
     FileParser parser(setup_.installFolder, base);
-    parser.Find(*file, static_cast<int>(siteTypes_.size()), selectedType);
+    int typeCount = static_cast<int>(siteTypes_.size());
+    bool listed = parser.Find(*file, typeCount, selectedType);
     parser.Parse(*file);
     if (!parser.ErrorDescription.empty()) {
         messages_.show(FatalError, parser.ErrorDescription);
+        return FinishOutcome::StayOpen;
+    }
+    if (parser.filestr.empty()) {
+        // A site without its run-time files is no site: tell the author rather than report it made.
+        messages_.show(WizardTitle, noDocumentsMessage(listed, FileListHeader(typeCount, selectedType)));
         return FinishOutcome::StayOpen;
     }
 
@@ -95,6 +101,17 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
     }
     explorer->vtiRefreshWebFromServer();
     return FinishOutcome::Close;
+}
+
+std::string SiteWizard::noDocumentsMessage(bool listed, const std::string& header) const {
+    std::string why =
+        listed ? "no file that its section " + header + " lists was found" : "it has no section " + header;
+    std::string install = setup_.installFolder.empty()
+                              ? std::string("no installation folder is set ($(ROOT): --install DIR or the "
+                                            "setting PATH of section Default)")
+                              : "the installation folder is " + setup_.installFolder;
+    return "The file list " + setup_.fileList + " gives the new site no documents: " + why + " (" + install +
+           ")." + LineBreak + "You might need to reinstall Plotvane .";
 }
 
 bool SiteWizard::ensureFolder(Explorer& explorer, const std::string& folder, int depth) {

@@ -73,6 +73,8 @@ class SiteWizard {
   private:
     FinishOutcome finish(int selectedType, const std::string& base);
     bool ensureFolder(Explorer& explorer, const std::string& folder, int depth);
+    // Why a Finish found nothing to import: the list's header is missing, or it matched no file.
+    std::string noDocumentsMessage(bool listed, const std::string& header) const;
 
     WizardSetup setup_;
     WIZUTIL::Exchange exchange_;

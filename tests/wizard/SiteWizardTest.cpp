@@ -132,6 +132,62 @@ TEST(WizardFinish, AFailedImportReportsErrorButClosesAsOnSuccess) {
     EXPECT_TRUE(fs::exists(fixture.web + "/Plotvane3D/bar.html")) << "the other documents still arrive";
 }
 
+TEST(WizardFinish, AFinishThatFindsNoDocumentsWarnsAndMakesNothing) {
+    struct Case {
+        const char* name;
+        std::string fileList;
+        int type;
+        const char* reason;
+        bool removeSources = false; // the installation lacks the folders the patterns read
+    };
+    const std::string typesOnly = "[info]\r\nWEB0=A;a\r\nWEB1=B;b\r\n";
+    const Case cases[] = {
+        {"no section for the type", typesOnly + "[FileList0]\r\n$(ROOT)\\runtime\\*.js=$(BASE)/*.js\r\n", 1,
+         "it has no section [FileList1]"},
+        {"no [FileList] without types", "; nothing\r\n[FileList0]\r\n$(ROOT)\\runtime\\*.js=x/*.js\r\n", 0,
+         "it has no section [FileList]"},
+        {"an empty section", typesOnly + "[FileList0]\r\n; nothing yet\r\n[FileList1]\r\n", 0,
+         "no file that its section [FileList0] lists was found"},
+        {"patterns that match nothing",
+         typesOnly +
+             "[FileList0]\r\n$(ROOT)\\runtime\\*.css=$(BASE)/*.css\r\n$(ROOT)\\samples\\*.htm=$(BASE)/*.htm "
+             "/recursive\r\n",
+         0, "no file that its section [FileList0] lists was found"},
+        {"the sources missing under the installation folder", FixtureFileList, 1,
+         "no file that its section [FileList1] lists was found", true},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        WriteFile(fixture.fileList, c.fileList);
+        if (c.removeSources) {
+            fs::remove_all(fixture.install + "/runtime");
+            fs::remove_all(fixture.install + "/samples");
+        }
+        RecordingMessages messages;
+        SiteWizard wizard(fixture.setup(), fixture.exchange("Blocking=1\r\n"), messages);
+
+        EXPECT_EQ(wizard.Finish(c.type, "Plotvane3D"), FinishOutcome::StayOpen) << c.name;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].title, WizardTitle);
+        const std::string& text = messages.shown[0].text;
+        EXPECT_EQ(text.rfind("The file list " + fixture.fileList + " gives the new site no documents: ", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
+        EXPECT_NE(text.find("the installation folder is " + fixture.install), std::string::npos) << text;
+        EXPECT_TRUE(Tree(fixture.web).empty()) << c.name;
+        EXPECT_EQ(exitStatus(fixture), "") << c.name << ": as with a missing source, no status";
+
+        RecordingMessages batchMessages;
+        EXPECT_EQ(RunBatch(ParseWizardOptions({"--batch", "--file-list", fixture.fileList, "--install",
+                                               fixture.install, "--web", fixture.web, "--type",
+                                               std::to_string(c.type)}),
+                           batchMessages),
+                  1)
+            << c.name;
+    }
+}
+
 TEST(WizardFinish, CancelWritesCancelOnlyWhenTheHostWaits) {
     for (bool blocking : {true, false}) {
         Fixture fixture;

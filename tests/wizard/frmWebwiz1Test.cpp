@@ -139,16 +139,30 @@ TEST(frmWebwiz1, FinishCreatesTheChosenSiteUnderTheTypedBaseAndCloses) {
 }
 
 TEST(frmWebwiz1, AFailedFinishLeavesTheWindowOpenAndReady) {
-    Window w;
-    std::filesystem::remove(w.fixture.web);
-    QPushButton* finish = child<QPushButton>(w.window.get(), "btnFinish");
-    QTest::mouseClick(finish, Qt::LeftButton);
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_EQ(w.messages.shown[0].text.rfind("There is no web open in the Explorer.", 0), 0u);
-    EXPECT_TRUE(w.window->isVisible());
-    EXPECT_TRUE(finish->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(w.window.get(), "btnCancel")->isEnabled());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    struct Case {
+        const char* name;
+        std::string fileList;
+        bool removeWeb;
+        const char* message; // how the message begins
+    };
+    const Case cases[] = {
+        {"no web open", FixtureFileList, true, "There is no web open in the Explorer."},
+        {"no documents for the type", "[info]\r\nWEB0=A;a\r\nWEB1=B;b\r\n[FileList0]\r\n[FileList1]\r\n",
+         false, "The file list "},
+    };
+    for (const Case& c : cases) {
+        Window w(c.fileList);
+        if (c.removeWeb) std::filesystem::remove(w.fixture.web);
+        QPushButton* finish = child<QPushButton>(w.window.get(), "btnFinish");
+        QTest::mouseClick(finish, Qt::LeftButton);
+        ASSERT_EQ(w.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(w.messages.shown[0].text.rfind(c.message, 0), 0u)
+            << c.name << ": " << w.messages.shown[0].text;
+        EXPECT_TRUE(w.window->isVisible()) << c.name;
+        EXPECT_TRUE(finish->isEnabled()) << c.name;
+        EXPECT_TRUE(child<QPushButton>(w.window.get(), "btnCancel")->isEnabled()) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+    }
 }
 
 TEST(frmWebwiz1, CancelAndEscapeWriteCancelWhenTheHostWaits) {
