@@ -85,15 +85,15 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
         // The site was not made: the status says so, not the "ok" written just before.
         exchange_.SetExitStatus("error");
         messages_.show(WizardTitle, std::string("There is no web open in the Explorer.") + LineBreak +
-                                        "Open or create a web and try again.");
+                                        "Open or create a web and try again." + LineBreak + noWebReason());
         return FinishOutcome::StayOpen;
     }
+    // Every folder is checked before any is made: a refused one leaves no half-made path behind.
     for (const std::string& folder : parser.folders) {
-        if (ensureFolder(*explorer, folder, 0)) continue;
-        messages_.show(WizardTitle, "Unable to create folder: " + folder + "." + LineBreak +
-                                        "Open or create a web and try again.");
-        exchange_.SetExitStatus("error");
-        return FinishOutcome::StayOpen;
+        if (std::string why = explorer->folderRefusal(folder); !why.empty()) return folderFailed(folder, why);
+    }
+    for (const std::string& folder : parser.folders) {
+        if (!ensureFolder(*explorer, folder, 0)) return folderFailed(folder, explorer->lastError());
     }
     if (explorer->vtiPutDocuments(parser.filestr, parser.urlstr) != 1) {
         exchange_.SetExitStatus("error");
@@ -101,6 +101,23 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
     }
     explorer->vtiRefreshWebFromServer();
     return FinishOutcome::Close;
+}
+
+FinishOutcome SiteWizard::folderFailed(const std::string& folder, const std::string& why) {
+    std::string text =
+        "Unable to create folder: " + folder + "." + LineBreak + "Open or create a web and try again.";
+    if (!why.empty()) text += LineBreak + ("Reason: " + why + ".");
+    messages_.show(WizardTitle, text);
+    exchange_.SetExitStatus("error");
+    return FinishOutcome::StayOpen;
+}
+
+std::string SiteWizard::noWebReason() const {
+    std::string what = setup_.webFolder.empty()
+                           ? std::string("No web folder is given.")
+                           : "The web folder " + setup_.webFolder + " is no folder that exists.";
+    return what + " Open one with --web DIR, or with the setting Web of section Wizard in " + SettingsFile() +
+           ".";
 }
 
 std::string SiteWizard::noDocumentsMessage(bool listed, const std::string& header) const {

@@ -73,6 +73,10 @@ class SiteWizard {
   private:
     FinishOutcome finish(int selectedType, const std::string& base);
     bool ensureFolder(Explorer& explorer, const std::string& folder, int depth);
+    // Tells the author that the folder cannot be made, and why when known; the status is "error".
+    FinishOutcome folderFailed(const std::string& folder, const std::string& why);
+    // Why no web is open, and how to open one.
+    std::string noWebReason() const;
     // Why a Finish found nothing to import: the list's header is missing, or it matched no file.
     std::string noDocumentsMessage(bool listed, const std::string& header) const;
 

@@ -1,9 +1,10 @@
 // Finish, Cancel and the end of a run on a small installation: what reaches the web, what the
 // author is told, and the exit status the host editor reads back.
 
-#include "WizardTestSupport.h"
 #include "wizard/SiteWizard.h"
+#include "WizardTestSupport.h"
 #include "wizard/WIZUTIL.h"
+#include "wizard/WizardPaths.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -75,7 +76,10 @@ TEST(WizardFinish, WithoutAnOpenWebTheStatusIsErrorAndAnotherFinishMayFollow) {
     EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::StayOpen);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].title, WizardTitle);
-    EXPECT_EQ(messages.shown[0].text, NoWeb);
+    EXPECT_EQ(messages.shown[0].text.rfind(
+                  NoWeb + "\r\nThe web folder " + fixture.web + " is no folder that exists.", 0),
+              0u)
+        << messages.shown[0].text;
     EXPECT_EQ(exitStatus(fixture), "error") << "the site was not made";
 
     // The author opens a web and presses Finish again: a fresh start.
@@ -85,21 +89,52 @@ TEST(WizardFinish, WithoutAnOpenWebTheStatusIsErrorAndAnotherFinishMayFollow) {
     EXPECT_EQ(exitStatus(fixture), "ok");
 }
 
+TEST(WizardFinish, NoWebOpenSaysHowToOpenOne) {
+    ScopedSettings settings;
+    for (bool named : {true, false}) {
+        Fixture fixture;
+        WizardSetup setup = fixture.setup();
+        setup.webFolder = named ? fixture.dir.file("typo") : "";
+        RecordingMessages messages;
+        SiteWizard wizard(setup, "", messages);
+        EXPECT_EQ(wizard.Finish(1, "Plotvane3D"), FinishOutcome::StayOpen);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  NoWeb + "\r\n" +
+                      (named ? "The web folder " + fixture.dir.file("typo") + " is no folder that exists."
+                             : std::string("No web folder is given.")) +
+                      " Open one with --web DIR, or with the setting Web of section Wizard in " +
+                      SettingsFile() + ".");
+        EXPECT_NE(SettingsFile().find("PlotvaneDTC"), std::string::npos);
+    }
+}
+
 TEST(WizardFinish, AFolderThatCannotBeMadeStopsBeforeAnyImport) {
     struct Case {
         const char* name;
         std::string base;
         std::string folder; // named in the message
+        const char* reason;
+        std::string extraEntry = {}; // appended to the list of type 1
     };
     const Case cases[] = {
-        {"a file stands where the folder goes", "Plotvane3D", "Plotvane3D/plotvane"},
-        {"a base leading up", "../escaped", "../escaped/plotvane"},
-        {"a base from the root", "/etc", "/etc/plotvane"},
-        {"a base through a link leading out", "out", "out/plotvane"},
+        {"a file stands where the folder goes", "Plotvane3D", "Plotvane3D/plotvane",
+         "is a file, not a folder"},
+        {"a base leading up", "../escaped", "../escaped/plotvane", "its segment \"..\" names no place"},
+        {"a base from the root", "/etc", "/etc/plotvane", "has an empty segment"},
+        {"a base through a link leading out", "out", "out/plotvane", "leads outside the web"},
+        {"a base ending with /", "Site/", "Site//plotvane", "has an empty segment"},
+        {"a doubled /", "a//b", "a//b/plotvane", "has an empty segment"},
+        {"a . segment", "a/./b", "a/./b/plotvane", "its segment \".\" names no place"},
+        {"a name too long", "a/" + std::string(300, 'n'), "a/" + std::string(300, 'n') + "/plotvane",
+         "is longer than"},
+        {"a later folder refused", "site", "site/x/.", "its segment \".\" names no place",
+         "$(ROOT)\\samples\\index.html=$(BASE)/x/./index.html\r\n"},
     };
     for (const Case& c : cases) {
         Fixture fixture;
         TempDir outside;
+        WriteFile(fixture.fileList, std::string(FixtureFileList) + c.extraEntry);
         WriteFile(fixture.web + "/Plotvane3D", "in the way");
         fs::create_directory_symlink(outside.path(), fixture.web + "/out");
         std::string commandLine = fixture.exchange("Blocking=1\r\n");
@@ -109,9 +144,13 @@ TEST(WizardFinish, AFolderThatCannotBeMadeStopsBeforeAnyImport) {
 
         EXPECT_EQ(wizard.Finish(1, c.base), FinishOutcome::StayOpen) << c.name;
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(messages.shown[0].text,
-                  "Unable to create folder: " + c.folder + ".\r\nOpen or create a web and try again.")
-            << c.name;
+        const std::string& text = messages.shown[0].text;
+        EXPECT_EQ(text.rfind("Unable to create folder: " + c.folder +
+                                 ".\r\nOpen or create a web and try again.\r\nReason: ",
+                             0),
+                  0u)
+            << c.name << ": " << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
         EXPECT_EQ(exitStatus(fixture), "error") << c.name;
         auto after = Tree(fixture.dir.path());
         EXPECT_EQ(after, before) << c.name << ": nothing written anywhere";

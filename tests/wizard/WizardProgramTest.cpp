@@ -59,15 +59,20 @@ TEST(WizardProgram, BatchPrintsMessageBoxesAndExitsAsTheWindowWouldEnd) {
 
     Outcome noWeb = with({"--web", fixture.dir.file("missing"), "--type", "1"});
     EXPECT_EQ(noWeb.status, 1);
-    EXPECT_EQ(
-        noWeb.err,
-        "Plotvane Wizard: There is no web open in the Explorer.\nOpen or create a web and try again.\n");
+    EXPECT_EQ(noWeb.err.rfind(
+                  "Plotvane Wizard: There is no web open in the Explorer.\nOpen or create a web and "
+                  "try again.\nThe web folder " +
+                      fixture.dir.file("missing") + " is no folder that exists. Open one with --web DIR",
+                  0),
+              0u)
+        << noWeb.err;
 
     Outcome escape = with({"--web", fixture.web, "--base", "../x"});
     EXPECT_EQ(escape.status, 1);
-    EXPECT_EQ(
-        escape.err,
-        "Plotvane Wizard: Unable to create folder: ../x/plotvane.\nOpen or create a web and try again.\n");
+    EXPECT_EQ(escape.err,
+              "Plotvane Wizard: Unable to create folder: ../x/plotvane.\nOpen or create a web and try "
+              "again.\nReason: \"../x/plotvane\" is refused: its segment \"..\" names no place of its "
+              "own in the web.\n");
 
     Outcome made =
         with({"--web", fixture.web, "--type", "1", "\"" + fixture.exchange("Blocking=1\r\n") + "\""});
