@@ -7,6 +7,8 @@
 #include "wizard/WizardPaths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace pv::wizard {
@@ -42,7 +44,10 @@ WizardSetup SetupFrom(const WizardOptions& options) {
 
 SiteWizard::SiteWizard(WizardSetup setup, const std::string& commandLine, MessageSink& messages)
     : setup_(std::move(setup)), exchange_(commandLine), messages_(messages) {
-    if (auto file = FileListFile::Open(setup_.fileList)) siteTypes_ = ReadSiteTypes(*file);
+    if (auto file = FileListFile::Open(setup_.fileList, fileListError_)) {
+        siteTypes_ = ReadSiteTypes(*file);
+        fileListError_ = 0;
+    }
     createExplorer = [this] { return std::make_unique<LocalWeb>(setup_.webFolder); };
 }
 
@@ -59,10 +64,10 @@ FinishOutcome SiteWizard::Finish(int selectedType, const std::string& base) {
 }
 
 FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
-    auto file = FileListFile::Open(setup_.fileList);
+    int err = 0;
+    auto file = FileListFile::Open(setup_.fileList, err);
     if (!file) {
-        messages_.show(FatalError, "Cannot open the file list " + setup_.fileList + "." + LineBreak +
-                                       "You might need to reinstall Plotvane .");
+        messages_.show(FatalError, fileListFailure(err));
         return FinishOutcome::StayOpen;
     }
     FileParser parser(setup_.installFolder, base);
@@ -101,6 +106,16 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
     }
     explorer->vtiRefreshWebFromServer();
     return FinishOutcome::Close;
+}
+
+std::string SiteWizard::fileListFailure(int errorNumber) const {
+    // A file list is a few hundred lines: one this large is something else, which reinstalling
+    // would not mend.
+    if (errorNumber == EFBIG)
+        return "The file list " + setup_.fileList + " is too large to be one: it holds more than " +
+               std::to_string(MaxFileListSize >> 20) + " MiB (MaxFileListSize).";
+    return "Cannot open the file list " + setup_.fileList + ": " + std::strerror(errorNumber) + "." +
+           LineBreak + "You might need to reinstall Plotvane .";
 }
 
 FinishOutcome SiteWizard::folderFailed(const std::string& folder, const std::string& why) {
@@ -148,6 +163,8 @@ void SiteWizard::Cancel() {
 
 std::string CheckStart(const WizardOptions& options, const SiteWizard& wizard) {
     if (!wizard.exchange().refusal().empty()) return wizard.exchange().refusal();
+    // An unreadable file list offers no types because it was not read; Finish tells why.
+    if (!wizard.fileListRead()) return {};
     int offered = std::max<int>(1, static_cast<int>(wizard.siteTypes().size()));
     if (options.type < offered) return {};
     return "--type " + std::to_string(options.type) + ": the file list " + wizard.setup().fileList +

@@ -51,6 +51,8 @@ class SiteWizard {
     SiteWizard(WizardSetup setup, const std::string& commandLine, MessageSink& messages);
 
     const std::vector<SiteType>& siteTypes() const { return siteTypes_; }
+    // Whether the file list could be read when the wizard started (else it offers no types).
+    bool fileListRead() const { return fileListError_ == 0; }
     WIZUTIL::Exchange& exchange() { return exchange_; }
     const WIZUTIL::Exchange& exchange() const { return exchange_; }
     const WizardSetup& setup() const { return setup_; }
@@ -73,6 +75,8 @@ class SiteWizard {
   private:
     FinishOutcome finish(int selectedType, const std::string& base);
     bool ensureFolder(Explorer& explorer, const std::string& folder, int depth);
+    // The message for a file list that cannot be read, errorNumber saying why.
+    std::string fileListFailure(int errorNumber) const;
     // Tells the author that the folder cannot be made, and why when known; the status is "error".
     FinishOutcome folderFailed(const std::string& folder, const std::string& why);
     // Why no web is open, and how to open one.
@@ -84,6 +88,7 @@ class SiteWizard {
     WIZUTIL::Exchange exchange_;
     MessageSink& messages_;
     std::vector<SiteType> siteTypes_;
+    int fileListError_ = 0;
 };
 
 // --batch: Finish at once with the options' choices. 0 when the window would have closed with the

@@ -67,6 +67,38 @@ TEST(WizardFinish, AMissingSourceIsFatalAndChangesNothing) {
     EXPECT_EQ(exitStatus(fixture), "") << "no status is written";
 }
 
+TEST(WizardFinish, AFileListThatCannotBeReadSaysWhy) {
+    for (bool tooLarge : {true, false}) { // else missing
+        Fixture fixture;
+        if (tooLarge)
+            fs::resize_file(fixture.fileList, (std::uintmax_t(16) << 20) + 1);
+        else
+            fs::remove(fixture.fileList);
+        std::string expected =
+            tooLarge ? "The file list " + fixture.fileList +
+                           " is too large to be one: it holds more than 16 MiB (MaxFileListSize)."
+                     : "Cannot open the file list " + fixture.fileList +
+                           ": No such file or directory.\r\nYou might need to reinstall Plotvane .";
+        RecordingMessages messages;
+        SiteWizard wizard(fixture.setup(), "", messages);
+        EXPECT_EQ(wizard.Finish(0, "Plotvane3D"), FinishOutcome::StayOpen);
+        ASSERT_EQ(messages.shown.size(), 1u) << tooLarge;
+        EXPECT_EQ(messages.shown[0].title, "Fatal Error");
+        EXPECT_EQ(messages.shown[0].text, expected);
+
+        // A type asked for is no usage error when the list could not be read: the run says why.
+        RecordingMessages batchMessages;
+        EXPECT_EQ(RunBatch(ParseWizardOptions({"--batch", "--file-list", fixture.fileList, "--install",
+                                               fixture.install, "--web", fixture.web, "--type", "1"}),
+                           batchMessages),
+                  1)
+            << tooLarge;
+        ASSERT_EQ(batchMessages.shown.size(), 1u) << tooLarge;
+        EXPECT_EQ(batchMessages.shown[0].text, expected);
+        EXPECT_TRUE(Tree(fixture.web).empty());
+    }
+}
+
 TEST(WizardFinish, WithoutAnOpenWebTheStatusIsErrorAndAnotherFinishMayFollow) {
     Fixture fixture;
     fs::remove(fixture.web);
