@@ -2,12 +2,14 @@
 
 #include "wizard/QtMessages.h"
 #include "wizard/SiteWizard.h"
+#include "wizard/WindowSystem.h"
 #include "wizard/WizardOptions.h"
 #include "wizard/frmWebwiz1.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     using namespace pv::wizard;
@@ -37,7 +39,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QApplication app(argc, argv);
+    if (std::string missing = MissingDisplay(); !missing.empty()) {
+        std::fprintf(stderr, "PVW3D: %s.\n%s\n", missing.c_str(), WithoutAWindow);
+        return 1;
+    }
+    std::unique_ptr<QApplication> app;
+    {
+        WindowSystemStart start;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setApplicationName("PVW3D");
     QApplication::setApplicationDisplayName("Plotvane Wizard");
     QApplication::setApplicationVersion(PV_VERSION);

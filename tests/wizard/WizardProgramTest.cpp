@@ -22,12 +22,13 @@ std::string quoted(const std::string& arg) {
     return q + "'";
 }
 
-// Runs the program without any display and with private settings.
-Outcome run(const std::vector<std::string>& args) {
+// Runs the program without any display and with private settings; environment adds NAME=VALUE
+// settings.
+Outcome run(const std::vector<std::string>& args, const std::string& environment = "") {
     TempDir io;
     std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=" + quoted(io.path()) + " " +
-        quoted(PVW3D_BIN);
+        environment + " " + quoted(PVW3D_BIN);
     for (const std::string& arg : args)
         command += " " + quoted(arg);
     command += " >" + quoted(io.file("out")) + " 2>" + quoted(io.file("err")) + " </dev/null";
@@ -45,6 +46,30 @@ TEST(WizardProgram, HelpAndVersionNeedNoDisplay) {
     Outcome bad = run({"--typo"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("unknown option --typo"), std::string::npos);
+}
+
+TEST(WizardProgram, TheWindowWithoutADisplaySaysSoAndExits1) {
+    struct Case {
+        const char* name;
+        const char* environment;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display at all", "", "PVW3D: there is no display to show the window on"},
+        {"a platform that cannot start", "QT_QPA_PLATFORM=nonesuch", "PVW3D: the window cannot be shown: "},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        Outcome result = run({"--install", fixture.install, "--file-list", fixture.fileList, "--web",
+                              fixture.web, fixture.exchange("Blocking=1\r\n")},
+                             c.environment);
+        EXPECT_EQ(result.status, 1) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find("Use --batch to run the wizard without a window."), std::string::npos)
+            << c.name;
+        EXPECT_TRUE(Tree(fixture.web).empty()) << c.name;
+        EXPECT_EQ(ReadFile(fixture.exchangeFile), "[Input]\r\nBlocking=1\r\n") << c.name;
+    }
 }
 
 TEST(WizardProgram, BatchPrintsMessageBoxesAndExitsAsTheWindowWouldEnd) {
