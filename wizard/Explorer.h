@@ -19,7 +19,12 @@ class Explorer {
     virtual int vtiPutDocuments(const std::string& files, const std::string& urls) = 0;
     virtual void vtiRefreshWebFromServer() = 0;
 
-    // Why the last call failed, where the object can say; for the record only.
+    // Why the object would refuse to create the folder and the folders above it that are missing;
+    // empty when it would not, or cannot tell beforehand. Asked for every folder before any is
+    // created, so a refused one leaves no half-made folders behind.
+    virtual std::string folderRefusal(const std::string&) { return {}; }
+
+    // Why the last call failed, where the object can say; for the record and the author's messages.
     virtual std::string lastError() const { return {}; }
 };
 

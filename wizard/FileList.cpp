@@ -24,10 +24,9 @@ std::string LocateFileList() {
     return canOpen(beside) ? beside : std::string(FileListName);
 }
 
-std::optional<FileListFile> FileListFile::Open(const std::string& path) {
+std::optional<FileListFile> FileListFile::Open(const std::string& path, int& errorNumber) {
     std::string text;
-    int err = 0;
-    if (!TryReadFile(NativePath(path), text, err, MaxFileListSize)) return std::nullopt;
+    if (!TryReadFile(NativePath(path), text, errorNumber, MaxFileListSize)) return std::nullopt;
     return FromText(text);
 }
 

@@ -21,8 +21,9 @@ std::string LocateFileList();
 // An open file list, read line by line. Lines end at CR LF, LF or a lone CR.
 class FileListFile {
   public:
-    // Empty when the file cannot be read (or exceeds MaxFileListSize).
-    static std::optional<FileListFile> Open(const std::string& path);
+    // Empty when the file cannot be read, with errorNumber the reason (errno; EFBIG when the file
+    // exceeds MaxFileListSize).
+    static std::optional<FileListFile> Open(const std::string& path, int& errorNumber);
     static FileListFile FromText(const std::string& text);
 
     // The next line without its end; false at the end of the file.

@@ -76,8 +76,12 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+std::string FileListHeader(int typeCount, int selectedType) {
+    return typeCount > 0 ? "[FileList" + std::to_string(selectedType) + "]" : "[FileList]";
+}
+
 bool FileParser::Find(FileListFile& file, int typeCount, int selectedType) {
-    std::string header = typeCount > 0 ? "[FileList" + std::to_string(selectedType) + "]" : "[FileList]";
+    std::string header = FileListHeader(typeCount, selectedType);
     std::string line;
     while (file.ReadLine(line))
         if (line == header) return true;

@@ -14,14 +14,18 @@ namespace pv::wizard {
 inline constexpr size_t MaxDocuments = 100000;
 inline constexpr int MaxFolderDepth = 32;
 
+// The header of the list Finish reads: "[FileList" n "]" for the selected type when the file
+// defines site types, else "[FileList]".
+std::string FileListHeader(int typeCount, int selectedType);
+
 class FileParser {
   public:
     // installFolder replaces "$(ROOT)" in sources, baseText "$(BASE)" in targets.
     FileParser(std::string installFolder, std::string baseText)
         : installFolder_(std::move(installFolder)), baseText_(std::move(baseText)) {}
 
-    // Reads the file up to the header of the list to use: "[FileList" n "]" for the selected type
-    // when the file defines site types, else "[FileList]". False when the file has no such header.
+    // Reads the file up to the header of the list to use (FileListHeader). False when the file has
+    // no such header.
     bool Find(FileListFile& file, int typeCount, int selectedType);
     // Reads the entries up to the next header into the members below; stops at the first failure.
     void Parse(FileListFile& file);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pv::wizard {
@@ -59,6 +60,14 @@ std::vector<std::string> splitLines(const std::string& list) {
     return lines;
 }
 
+// Why IsSafeUrlSegment refuses the segment, in the author's terms.
+std::string segmentFault(const std::string& segment) {
+    if (segment.empty()) return "it has an empty segment (a \"/\" at its start or end, or two together)";
+    if (segment == "." || segment == "..")
+        return "its segment \"" + segment + "\" names no place of its own in the web";
+    return "its segment \"" + segment + "\" holds a \"\\\", a control character or a drive letter";
+}
+
 } // namespace
 
 bool IsSafeUrlSegment(const std::string& segment) {
@@ -93,8 +102,7 @@ std::optional<std::string> LocalWeb::pathOf(const std::string& url) {
         size_t end = url.find('/', start);
         std::string segment = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!IsSafeUrlSegment(segment)) {
-            lastError_ = "refused URL \"" + url + "\": the segment \"" + segment +
-                         "\" names no place of its own in the web";
+            lastError_ = "\"" + url + "\" is refused: " + segmentFault(segment);
             return std::nullopt;
         }
         path += "/" + segment;
@@ -115,6 +123,36 @@ bool LocalWeb::vtiIsFolderInWeb(const std::string& folderUrl) {
     lastError_.clear();
     auto path = pathOf(folderUrl);
     return path && isDirectory(*path) && insideWeb(*path);
+}
+
+std::string LocalWeb::folderRefusal(const std::string& folderUrl) {
+    lastError_.clear();
+    auto path = pathOf(folderUrl);
+    if (!path) return lastError_;
+    // The folders that exist are walked down while they do; the missing ones below the last of
+    // them will all be made by the wizard, so that one must take new entries.
+    std::string deepest = root_;
+    bool missing = false;
+    for (size_t start = root_.size() + 1; start <= path->size();) {
+        size_t end = path->find('/', start);
+        if (end == std::string::npos) end = path->size();
+        if (end - start > NAME_MAX)
+            return "the name \"" + path->substr(start, end - start) + "\" is longer than " +
+                   std::to_string(NAME_MAX) + " bytes";
+        std::string prefix = path->substr(0, end);
+        struct stat st {};
+        if (!missing && ::lstat(prefix.c_str(), &st) != 0) missing = true;
+        if (!missing) {
+            if (::stat(prefix.c_str(), &st) != 0) return "\"" + prefix + "\" is a link that leads nowhere";
+            if (!S_ISDIR(st.st_mode)) return "\"" + prefix + "\" is a file, not a folder";
+            if (!insideWeb(prefix)) return lastError_;
+            deepest = prefix;
+        }
+        start = end + 1;
+    }
+    if (missing && ::access(deepest.c_str(), W_OK | X_OK) != 0)
+        return "cannot create folders in \"" + deepest + "\": " + std::strerror(errno);
+    return {};
 }
 
 int LocalWeb::vtiCreateFolder(const std::string& folderUrl) {

@@ -22,6 +22,10 @@ class LocalWeb : public Explorer {
     int vtiPutDocuments(const std::string& files, const std::string& urls) override;
     void vtiRefreshWebFromServer() override {}
 
+    // Refused: an unacceptable or overlong segment, a file or a link leading out where a folder
+    // goes, or a folder that the missing ones would go into and that cannot be written.
+    std::string folderRefusal(const std::string& folderUrl) override;
+
     std::string lastError() const override { return lastError_; }
 
   private:

@@ -9,7 +9,7 @@
 namespace pv::wizard {
 
 void QtMessages::show(const std::string& title, const std::string& text) {
-    QMessageBox box(title == "Fatal Error" ? QMessageBox::Critical : QMessageBox::Information,
+    QMessageBox box(title == "Fatal Error" ? QMessageBox::Critical : QMessageBox::Warning,
                     ui::FromCp1252(title), ui::FromCp1252(ReplaceAll(text, "\r\n", "\n")), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();

@@ -1,5 +1,6 @@
 #pragma once
-// The wizard's message boxes as windows, each with an OK button.
+// The wizard's message boxes as windows, each with an OK button. Every one tells of a Finish that
+// did not make the site: "Fatal Error" as a critical message, the others as warnings.
 
 #include "wizard/SiteWizard.h"
 

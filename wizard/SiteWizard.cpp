@@ -7,6 +7,8 @@
 #include "wizard/WizardPaths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace pv::wizard {
@@ -42,7 +44,10 @@ WizardSetup SetupFrom(const WizardOptions& options) {
 
 SiteWizard::SiteWizard(WizardSetup setup, const std::string& commandLine, MessageSink& messages)
     : setup_(std::move(setup)), exchange_(commandLine), messages_(messages) {
-    if (auto file = FileListFile::Open(setup_.fileList)) siteTypes_ = ReadSiteTypes(*file);
+    if (auto file = FileListFile::Open(setup_.fileList, fileListError_)) {
+        siteTypes_ = ReadSiteTypes(*file);
+        fileListError_ = 0;
+    }
     createExplorer = [this] { return std::make_unique<LocalWeb>(setup_.webFolder); };
 }
 
@@ -59,17 +64,23 @@ FinishOutcome SiteWizard::Finish(int selectedType, const std::string& base) {
 }
 
 FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
-    auto file = FileListFile::Open(setup_.fileList);
+    int err = 0;
+    auto file = FileListFile::Open(setup_.fileList, err);
     if (!file) {
-        messages_.show(FatalError, "Cannot open the file list " + setup_.fileList + "." + LineBreak +
-                                       "You might need to reinstall Plotvane .");
+        messages_.show(FatalError, fileListFailure(err));
         return FinishOutcome::StayOpen;
     }
     FileParser parser(setup_.installFolder, base);
-    parser.Find(*file, static_cast<int>(siteTypes_.size()), selectedType);
+    int typeCount = static_cast<int>(siteTypes_.size());
+    bool listed = parser.Find(*file, typeCount, selectedType);
     parser.Parse(*file);
     if (!parser.ErrorDescription.empty()) {
         messages_.show(FatalError, parser.ErrorDescription);
+        return FinishOutcome::StayOpen;
+    }
+    if (parser.filestr.empty()) {
+        // A site without its run-time files is no site: tell the author rather than report it made.
+        messages_.show(WizardTitle, noDocumentsMessage(listed, FileListHeader(typeCount, selectedType)));
         return FinishOutcome::StayOpen;
     }
 
@@ -79,15 +90,15 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
         // The site was not made: the status says so, not the "ok" written just before.
         exchange_.SetExitStatus("error");
         messages_.show(WizardTitle, std::string("There is no web open in the Explorer.") + LineBreak +
-                                        "Open or create a web and try again.");
+                                        "Open or create a web and try again." + LineBreak + noWebReason());
         return FinishOutcome::StayOpen;
     }
+    // Every folder is checked before any is made: a refused one leaves no half-made path behind.
     for (const std::string& folder : parser.folders) {
-        if (ensureFolder(*explorer, folder, 0)) continue;
-        messages_.show(WizardTitle, "Unable to create folder: " + folder + "." + LineBreak +
-                                        "Open or create a web and try again.");
-        exchange_.SetExitStatus("error");
-        return FinishOutcome::StayOpen;
+        if (std::string why = explorer->folderRefusal(folder); !why.empty()) return folderFailed(folder, why);
+    }
+    for (const std::string& folder : parser.folders) {
+        if (!ensureFolder(*explorer, folder, 0)) return folderFailed(folder, explorer->lastError());
     }
     if (explorer->vtiPutDocuments(parser.filestr, parser.urlstr) != 1) {
         exchange_.SetExitStatus("error");
@@ -95,6 +106,44 @@ FinishOutcome SiteWizard::finish(int selectedType, const std::string& base) {
     }
     explorer->vtiRefreshWebFromServer();
     return FinishOutcome::Close;
+}
+
+std::string SiteWizard::fileListFailure(int errorNumber) const {
+    // A file list is a few hundred lines: one this large is something else, which reinstalling
+    // would not mend.
+    if (errorNumber == EFBIG)
+        return "The file list " + setup_.fileList + " is too large to be one: it holds more than " +
+               std::to_string(MaxFileListSize >> 20) + " MiB (MaxFileListSize).";
+    return "Cannot open the file list " + setup_.fileList + ": " + std::strerror(errorNumber) + "." +
+           LineBreak + "You might need to reinstall Plotvane .";
+}
+
+FinishOutcome SiteWizard::folderFailed(const std::string& folder, const std::string& why) {
+    std::string text =
+        "Unable to create folder: " + folder + "." + LineBreak + "Open or create a web and try again.";
+    if (!why.empty()) text += LineBreak + ("Reason: " + why + ".");
+    messages_.show(WizardTitle, text);
+    exchange_.SetExitStatus("error");
+    return FinishOutcome::StayOpen;
+}
+
+std::string SiteWizard::noWebReason() const {
+    std::string what = setup_.webFolder.empty()
+                           ? std::string("No web folder is given.")
+                           : "The web folder " + setup_.webFolder + " is no folder that exists.";
+    return what + " Open one with --web DIR, or with the setting Web of section Wizard in " + SettingsFile() +
+           ".";
+}
+
+std::string SiteWizard::noDocumentsMessage(bool listed, const std::string& header) const {
+    std::string why =
+        listed ? "no file that its section " + header + " lists was found" : "it has no section " + header;
+    std::string install = setup_.installFolder.empty()
+                              ? std::string("no installation folder is set ($(ROOT): --install DIR or the "
+                                            "setting PATH of section Default)")
+                              : "the installation folder is " + setup_.installFolder;
+    return "The file list " + setup_.fileList + " gives the new site no documents: " + why + " (" + install +
+           ")." + LineBreak + "You might need to reinstall Plotvane .";
 }
 
 bool SiteWizard::ensureFolder(Explorer& explorer, const std::string& folder, int depth) {
@@ -112,7 +161,10 @@ void SiteWizard::Cancel() {
     if (exchange_.blocking()) exchange_.SetExitStatus("cancel");
 }
 
-std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard) {
+std::string CheckStart(const WizardOptions& options, const SiteWizard& wizard) {
+    if (!wizard.exchange().refusal().empty()) return wizard.exchange().refusal();
+    // An unreadable file list offers no types because it was not read; Finish tells why.
+    if (!wizard.fileListRead()) return {};
     int offered = std::max<int>(1, static_cast<int>(wizard.siteTypes().size()));
     if (options.type < offered) return {};
     return "--type " + std::to_string(options.type) + ": the file list " + wizard.setup().fileList +
@@ -124,13 +176,13 @@ std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard
 
 int RunBatch(const WizardOptions& options, MessageSink& messages) {
     SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
-    if (std::string error = CheckSiteType(options, wizard); !error.empty()) {
+    if (std::string error = CheckStart(options, wizard); !error.empty()) {
         std::cerr << "PVW3D: " << error << "\n";
         return 2;
     }
     FinishOutcome outcome = wizard.Finish(options.type, options.base);
     wizard.End();
-    return outcome == FinishOutcome::Close ? 0 : 1;
+    return outcome == FinishOutcome::Close ? wizard.ExitCode() : 1;
 }
 
 } // namespace pv::wizard

@@ -51,7 +51,10 @@ class SiteWizard {
     SiteWizard(WizardSetup setup, const std::string& commandLine, MessageSink& messages);
 
     const std::vector<SiteType>& siteTypes() const { return siteTypes_; }
+    // Whether the file list could be read when the wizard started (else it offers no types).
+    bool fileListRead() const { return fileListError_ == 0; }
     WIZUTIL::Exchange& exchange() { return exchange_; }
+    const WIZUTIL::Exchange& exchange() const { return exchange_; }
     const WizardSetup& setup() const { return setup_; }
     MessageSink& messages() { return messages_; }
 
@@ -61,6 +64,9 @@ class SiteWizard {
     void Cancel();
     // When the window closes, whichever way.
     void End() { exchange_.End(); }
+    // The program's exit code once the window has closed: 1 when the exit status says "error"
+    // (a folder or a document did not arrive), else 0.
+    int ExitCode() const { return exchange_.exitStatus() == "error" ? 1 : 0; }
 
     // Makes the site-management object at each Finish; a local web over setup().webFolder unless
     // replaced.
@@ -69,18 +75,28 @@ class SiteWizard {
   private:
     FinishOutcome finish(int selectedType, const std::string& base);
     bool ensureFolder(Explorer& explorer, const std::string& folder, int depth);
+    // The message for a file list that cannot be read, errorNumber saying why.
+    std::string fileListFailure(int errorNumber) const;
+    // Tells the author that the folder cannot be made, and why when known; the status is "error".
+    FinishOutcome folderFailed(const std::string& folder, const std::string& why);
+    // Why no web is open, and how to open one.
+    std::string noWebReason() const;
+    // Why a Finish found nothing to import: the list's header is missing, or it matched no file.
+    std::string noDocumentsMessage(bool listed, const std::string& header) const;
 
     WizardSetup setup_;
     WIZUTIL::Exchange exchange_;
     MessageSink& messages_;
     std::vector<SiteType> siteTypes_;
+    int fileListError_ = 0;
 };
 
-// --batch: Finish at once with the options' choices. 0 when the window would have closed, 1 when
-// it would have stayed open, 2 for a usage error.
+// --batch: Finish at once with the options' choices. 0 when the window would have closed with the
+// site made, 1 when it would have stayed open or the exit status says "error", 2 for a usage error.
 int RunBatch(const WizardOptions& options, MessageSink& messages);
 
-// The usage error of options that name a site type the file list does not offer; empty when fine.
-std::string CheckSiteType(const WizardOptions& options, const SiteWizard& wizard);
+// The usage error that stops a run before it starts: options that name a site type the file list
+// does not offer, or a command-line path that names no exchange file. Empty when fine.
+std::string CheckStart(const WizardOptions& options, const SiteWizard& wizard);
 
 } // namespace pv::wizard

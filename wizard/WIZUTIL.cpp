@@ -1,11 +1,13 @@
 #include "wizard/WIZUTIL.h"
 
+#include "base/DtcError.h"
 #include "base/FileIo.h"
 #include "base/TextUtil.h"
 #include "platform/IniText.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace pv::wizard::WIZUTIL {
@@ -76,9 +78,18 @@ bool IsBlockingValue(const std::string& value) {
 
 Exchange::Exchange(const std::string& commandLine) : path_(CommandLinePath(commandLine)) {
     if (path_.empty()) return;
-    blocking_ = IsBlockingValue(GetInputValue("Blocking"));
     std::string text;
-    deletable_ = readExchangeFile(path_, text) && holdsSection(text, "Input");
+    int err = 0;
+    if (!TryReadFile(path_, text, err, MaxExchangeFileSize))
+        refusal_ = err == ENOENT ? "the exchange file " + path_ + " does not exist"
+                                 : "the exchange file " + path_ + " cannot be read: " + std::strerror(err);
+    else if (!holdsSection(text, "Input"))
+        refusal_ = path_ + " is not an exchange file: it has no \"Input\" section";
+    if (!refusal_.empty()) {
+        refusal_ += "; the wizard writes its exit status only into the exchange file its host made";
+        return;
+    }
+    blocking_ = IsBlockingValue(GetInputValue("Blocking"));
 }
 
 std::string Exchange::GetInputValue(const std::string& key) const {
@@ -86,16 +97,27 @@ std::string Exchange::GetInputValue(const std::string& key) const {
 }
 
 void Exchange::SetOutputValue(const std::string& key, const std::string& value) {
-    if (path_.empty()) return;
+    if (!isExchangeFile()) return;
     std::string text;
     int err = 0;
-    if (!TryReadFile(path_, text, err, MaxExchangeFileSize) && err != ENOENT)
+    if (!TryReadFile(path_, text, err, MaxExchangeFileSize))
         ThrowFileError(err, "read the exchange file", path_, "SetOutputValue");
+    // Replaced meanwhile by something else: that file is not the host's to receive a status.
+    if (!holdsSection(text, "Input"))
+        throw DtcError(ErrBadFileFormat,
+                       "The exchange file " + path_ + " no longer has an \"Input\" section; " + key +
+                           " is not written into it.",
+                       "SetOutputValue");
     WriteFileAtomically(path_, IniText::Store(text, "Output", key, value), "SetOutputValue");
 }
 
+void Exchange::SetExitStatus(const std::string& status) {
+    exitStatus_ = status;
+    SetOutputValue("ExitStatus", status);
+}
+
 void Exchange::End() {
-    if (path_.empty() || blocking_ || !deletable_) return;
+    if (!isExchangeFile() || blocking_) return;
     ::unlink(path_.c_str());
 }
 

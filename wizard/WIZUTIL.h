@@ -30,21 +30,33 @@ class Exchange {
 
     const std::string& path() const { return path_; }
     bool blocking() const { return blocking_; }
+    // Why the path on the command line is no exchange file the wizard may write to: the host makes
+    // its exchange file before starting the wizard and gives it an "Input" section, so a path to a
+    // missing file (mistyped) or to a file without that section (anything else) is refused.
+    // Empty when there is no path or it names an exchange file.
+    const std::string& refusal() const { return refusal_; }
 
     std::string GetInputValue(const std::string& key) const;
     // Writes into section "Output" (the rest of the file kept; the file replaced whole). Does
-    // nothing without an exchange file; throws DtcError when the file cannot be written.
+    // nothing without an exchange file or with a refused one (see refusal()); throws DtcError when
+    // the file cannot be written, or is gone or no longer an exchange file (it is never created).
     void SetOutputValue(const std::string& key, const std::string& value);
-    void SetExitStatus(const std::string& status) { SetOutputValue("ExitStatus", status); }
+    // Kept as exitStatus() as well: the program's own exit code follows it, exchange file or not.
+    void SetExitStatus(const std::string& status);
+    // The last status set this run; empty when none was.
+    const std::string& exitStatus() const { return exitStatus_; }
 
     // At the end of the run: in non-blocking mode the exchange file is deleted, but only when it
     // existed at start and held an "Input" section, so a path naming any other file never loses it.
     void End();
 
   private:
+    bool isExchangeFile() const { return !path_.empty() && refusal_.empty(); }
+
     std::string path_;
     bool blocking_ = false;
-    bool deletable_ = false;
+    std::string refusal_;
+    std::string exitStatus_;
 };
 
 } // namespace pv::wizard::WIZUTIL

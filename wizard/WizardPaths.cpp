@@ -30,6 +30,10 @@ std::string GetSettingValue(const std::string& section, const std::string& key,
     return IniFileSettings().GetSetting(ApplicationName, section, key).value_or(defaultValue);
 }
 
+std::string SettingsFile() {
+    return IniFileSettings().settingsFile(ApplicationName);
+}
+
 std::string InstallFolder() {
     return GetSettingValue("Default", "PATH", "");
 }

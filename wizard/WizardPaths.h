@@ -19,6 +19,9 @@ std::string ModuleFolder();
 std::string GetSettingValue(const std::string& section, const std::string& key,
                             const std::string& defaultValue);
 
+// The file the per-user settings live in.
+std::string SettingsFile();
+
 // The installation folder: section "Default", key "PATH"; empty when not set.
 std::string InstallFolder();
 

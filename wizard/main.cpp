@@ -2,12 +2,14 @@
 
 #include "wizard/QtMessages.h"
 #include "wizard/SiteWizard.h"
+#include "wizard/WindowSystem.h"
 #include "wizard/WizardOptions.h"
 #include "wizard/frmWebwiz1.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     using namespace pv::wizard;
@@ -30,20 +32,29 @@ int main(int argc, char** argv) {
         return RunBatch(options, console);
     }
 
-    QApplication app(argc, argv);
+    QtMessages messages;
+    SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
+    if (std::string error = CheckStart(options, wizard); !error.empty()) {
+        std::fprintf(stderr, "PVW3D: %s\n", error.c_str());
+        return 2;
+    }
+
+    if (std::string missing = MissingDisplay(); !missing.empty()) {
+        std::fprintf(stderr, "PVW3D: %s.\n%s\n", missing.c_str(), WithoutAWindow);
+        return 1;
+    }
+    std::unique_ptr<QApplication> app;
+    {
+        WindowSystemStart start;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setApplicationName("PVW3D");
     QApplication::setApplicationDisplayName("Plotvane Wizard");
     QApplication::setApplicationVersion(PV_VERSION);
 
-    QtMessages messages;
-    SiteWizard wizard(SetupFrom(options), options.commandLine, messages);
-    if (std::string error = CheckSiteType(options, wizard); !error.empty()) {
-        std::fprintf(stderr, "PVW3D: %s\n", error.c_str());
-        return 2;
-    }
     // The window is the program: it ends when the window closes, whichever way.
     frmWebwiz1 window(wizard, options.base, options.type);
     window.exec();
     wizard.End();
-    return 0;
+    return wizard.ExitCode();
 }

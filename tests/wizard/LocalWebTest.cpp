@@ -57,6 +57,46 @@ TEST(WizardLocalWeb, URLsThatNameNoPlaceOfTheirOwnAreRefused) {
     EXPECT_EQ(web.vtiCreateFolder("ok/a-b:c"), 1);
 }
 
+TEST(WizardLocalWeb, AFolderIsCheckedWithTheFoldersAboveItBeforeAnyIsMade) {
+    TempDir outside;
+    TempDir dir;
+    std::string webFolder = dir.file("web");
+    fs::create_directories(webFolder + "/ok/deeper");
+    WriteFile(webFolder + "/ok/file", "x");
+    fs::create_directory_symlink(outside.path(), webFolder + "/escape");
+    fs::create_directory_symlink("ok", webFolder + "/inside");
+    fs::create_symlink("nowhere", webFolder + "/dangling");
+    LocalWeb web(webFolder);
+    struct Case {
+        std::string url;
+        const char* refusal; // found in the reason; empty: accepted
+    };
+    const Case cases[] = {
+        {"ok", ""},
+        {"ok/deeper", ""},
+        {"ok/new/newer", ""},
+        {"inside/new", ""}, // a link within the web is a folder of the web
+        {"new//x", "has an empty segment"},
+        {"ok/./x", "its segment \".\""},
+        {"ok/file/x", "is a file, not a folder"},
+        {"ok/file", "is a file, not a folder"},
+        {"escape/x", "leads outside the web"},
+        {"dangling/x", "is a link that leads nowhere"},
+        {"ok/" + std::string(256, 'n') + "/x", "is longer than 255 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::string refusal = web.folderRefusal(c.url);
+        if (*c.refusal)
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.url << ": " << refusal;
+        else
+            EXPECT_EQ(refusal, "") << c.url;
+    }
+    EXPECT_EQ(Tree(webFolder),
+              (std::vector<std::string>{"dangling", "escape", "inside", "ok/", "ok/deeper/", "ok/file"}))
+        << "checking makes nothing";
+    EXPECT_TRUE(Tree(outside.path()).empty());
+}
+
 TEST(WizardLocalWeb, DocumentsArriveWholeAndNeverThroughALinkLeadingOut) {
     TempDir outside;
     TempDir dir;

@@ -1,8 +1,11 @@
 // The exchange with the host editor: the path on the command line, the INI values read and
 // written, and which exchange file the wizard may delete at the end.
 
-#include "WizardTestSupport.h"
 #include "wizard/WIZUTIL.h"
+#include "WizardTestSupport.h"
+#include "base/DtcError.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,61 @@ TEST(WizardExchange, OnlyANonBlockingExchangeFileWithAnInputSectionIsDeleted) {
         Exchange exchange(file);
         exchange.SetExitStatus("ok"); // a status written during the run does not make it deletable
         exchange.End();
-        EXPECT_EQ(!Exists(file), c.deleted) << c.name;
+        EXPECT_EQ(Exists(file), c.text != nullptr && !c.deleted) << c.name << ": a missing one is never made";
+    }
+}
+
+TEST(WizardExchange, APathNamingNoExchangeFileIsRefusedAndNeverWritten) {
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: no file
+        const char* reason;
+        bool folder = false;
+    };
+    const Case cases[] = {
+        {"a mistyped path", nullptr, "does not exist"},
+        {"notes", "my notes\r\nBlocking=1\r\n", "has no \"Input\" section"},
+        {"an empty file", "", "has no \"Input\" section"},
+        {"INI file of something else", "[Settings]\r\nInput=1\r\n", "has no \"Input\" section"},
+        {"a folder", nullptr, "cannot be read", true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string file = dir.file("named.ini");
+        if (c.folder)
+            std::filesystem::create_directory(file);
+        else if (c.text)
+            WriteFile(file, c.text);
+        Exchange exchange("\"" + file + "\"");
+        EXPECT_NE(exchange.refusal().find(c.reason), std::string::npos)
+            << c.name << ": " << exchange.refusal();
+        EXPECT_NE(exchange.refusal().find(file), std::string::npos) << c.name;
+        EXPECT_FALSE(exchange.blocking()) << c.name;
+        EXPECT_NO_THROW(exchange.SetExitStatus("ok")) << c.name;
+        exchange.End();
+        if (c.text) {
+            EXPECT_EQ(ReadFile(file), c.text) << c.name;
+        } else if (!c.folder) {
+            EXPECT_FALSE(Exists(file)) << c.name;
+        }
+    }
+    EXPECT_EQ(Exchange("").refusal(), "");
+}
+
+TEST(WizardExchange, AnExchangeFileGoneOrReplacedDuringTheRunReceivesNothing) {
+    for (bool replaced : {false, true}) {
+        TempDir dir;
+        std::string file = dir.file("exchange.ini");
+        WriteFile(file, "[Input]\r\nBlocking=1\r\n");
+        Exchange exchange(file);
+        ASSERT_EQ(exchange.refusal(), "");
+        std::filesystem::remove(file);
+        if (replaced) WriteFile(file, "my notes\r\n");
+        EXPECT_THROW(exchange.SetExitStatus("ok"), pv::DtcError) << replaced;
+        if (replaced) {
+            EXPECT_EQ(ReadFile(file), "my notes\r\n");
+        } else {
+            EXPECT_FALSE(Exists(file)) << "not made again";
+        }
     }
 }

@@ -1,19 +1,22 @@
 // The wizard's window driven as an author would, with the offscreen platform: its layout for
 // zero, one and several site types, Finish and Cancel. Pictures go to build/ui/frmWebwiz1*.png.
 
+#include "wizard/frmWebwiz1.h"
 #include "WizardTestSupport.h"
+#include "wizard/QtMessages.h"
 #include "wizard/SiteWizard.h"
 #include "wizard/WIZUTIL.h"
-#include "wizard/frmWebwiz1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -139,16 +142,69 @@ TEST(frmWebwiz1, FinishCreatesTheChosenSiteUnderTheTypedBaseAndCloses) {
 }
 
 TEST(frmWebwiz1, AFailedFinishLeavesTheWindowOpenAndReady) {
-    Window w;
-    std::filesystem::remove(w.fixture.web);
-    QPushButton* finish = child<QPushButton>(w.window.get(), "btnFinish");
-    QTest::mouseClick(finish, Qt::LeftButton);
-    ASSERT_EQ(w.messages.shown.size(), 1u);
-    EXPECT_EQ(w.messages.shown[0].text.rfind("There is no web open in the Explorer.", 0), 0u);
-    EXPECT_TRUE(w.window->isVisible());
-    EXPECT_TRUE(finish->isEnabled());
-    EXPECT_TRUE(child<QPushButton>(w.window.get(), "btnCancel")->isEnabled());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    struct Case {
+        const char* name;
+        std::string fileList;
+        bool removeWeb;
+        const char* message; // how the message begins
+    };
+    const Case cases[] = {
+        {"no web open", FixtureFileList, true, "There is no web open in the Explorer."},
+        {"no documents for the type", "[info]\r\nWEB0=A;a\r\nWEB1=B;b\r\n[FileList0]\r\n[FileList1]\r\n",
+         false, "The file list "},
+    };
+    for (const Case& c : cases) {
+        Window w(c.fileList);
+        if (c.removeWeb) std::filesystem::remove(w.fixture.web);
+        QPushButton* finish = child<QPushButton>(w.window.get(), "btnFinish");
+        QTest::mouseClick(finish, Qt::LeftButton);
+        ASSERT_EQ(w.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(w.messages.shown[0].text.rfind(c.message, 0), 0u)
+            << c.name << ": " << w.messages.shown[0].text;
+        EXPECT_TRUE(w.window->isVisible()) << c.name;
+        EXPECT_TRUE(finish->isEnabled()) << c.name;
+        EXPECT_TRUE(child<QPushButton>(w.window.get(), "btnCancel")->isEnabled()) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+    }
+}
+
+TEST(frmWebwiz1, TheAuthorReadsWhyFinishFailedInAMessageBox) {
+    struct Case {
+        const char* name;
+        std::string fileList;
+        std::string base;
+        const char* grabName;
+        QString reason; // on the box's last line
+    };
+    const Case cases[] = {
+        {"no documents", "[info]\r\nWEB0=A;a\r\nWEB1=B;b\r\n[FileList0]\r\n", "Plotvane3D",
+         "frmWebwiz1-no-documents", "You might need to reinstall Plotvane ."},
+        {"a refused base", FixtureFileList, "Site/", "frmWebwiz1-refused-base",
+         "Reason: \"Site//plotvane\" is refused"},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture;
+        WriteFile(fixture.fileList, c.fileList);
+        QtMessages messages;
+        SiteWizard wizard(fixture.setup(), "", messages);
+        frmWebwiz1 window(wizard);
+        window.show();
+        child<QLineEdit>(&window, "txtBaseDir")->setText(QString::fromStdString(c.base));
+        QString shown;
+        // The box is modal: it is read, pictured and closed from inside its own event loop.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = box->text();
+            grab(box, c.grabName);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(child<QPushButton>(&window, "btnFinish"), Qt::LeftButton);
+        EXPECT_FALSE(shown.contains('\r')) << c.name << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.section('\n', -1).startsWith(c.reason)) << c.name << ": " << shown.toStdString();
+        EXPECT_TRUE(window.isVisible()) << c.name;
+        EXPECT_TRUE(Tree(fixture.web).empty()) << c.name;
+    }
 }
 
 TEST(frmWebwiz1, CancelAndEscapeWriteCancelWhenTheHostWaits) {
