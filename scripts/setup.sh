@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds
-# into build/. Extra arguments go to CMake's configure step.
+# into build/ (PV_BUILD_DIR): the programs, or with PV_BUILD_TARGET=all everything, the tests
+# and benchmarks too. Extra arguments go to CMake's configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,4 +11,4 @@ bash scripts/require-packages.sh cmake make g++ pkg-config libgtest-dev libgmock
 
 build_dir=${PV_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" --target "${PV_BUILD_TARGET:-programs}"

@@ -10,7 +10,8 @@ Usage: bash scripts/test-browser.sh
 
 Runs the chart run-time's unit tests (tests/install/runtime/) and the end-to-end tests
 (tests/e2e/) in headless Chromium against the plotvane command and the site wizard PVW3D in
-$PV_BUILD_DIR (default build/; build them first with scripts/setup.sh). Installs chromium,
+$PV_BUILD_DIR (default build/; build everything first with PV_BUILD_TARGET=all bash scripts/setup.sh,
+which the format agreement test needs for its probe). Installs chromium,
 nodejs and npm from Debian when missing and the tests' npm packages from
 tests/e2e/package-lock.json. The end-to-end tests save screenshots to $PV_BUILD_DIR/e2e/:
 charts.png (a page made with the plotvane command) and sample-site.png (the index page of the

@@ -4,11 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+PV_BUILD_TARGET=all bash scripts/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 bash scripts/test-browser.sh
 
-PV_BUILD_DIR=build-asan bash scripts/setup.sh -DPV_SANITIZE=ON
+PV_BUILD_TARGET=all PV_BUILD_DIR=build-asan bash scripts/setup.sh -DPV_SANITIZE=ON
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
 
 # A short run of each fuzzer over its seeds and what it finds in the time.
