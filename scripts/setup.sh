@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/require-packages.sh cmake make g++ pkg-config libgtest-dev libgmock-dev libcli11-dev \
   libbenchmark-dev libcairo2-dev libicu-dev zlib1g-dev fonts-dejavu-core libfreexl-dev libzip-dev libpugixml-dev \
-  qt6-base-dev libgl-dev lld-16
+  qt6-base-dev libgl-dev lld-16 libsqlite3-dev libpq-dev
 
 build_dir=${PV_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

@@ -34,6 +34,8 @@ public:
 
     // The images kept so far, by file name.
     std::vector<std::string> fileNames() const;
+    // The page's folder (where its charts' relative addresses start).
+    const std::string& pageFolder() const { return imageFolders_.front(); }
 
 private:
     struct Image {

@@ -5,6 +5,7 @@
 #include "base/TextUtil.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
+#include "controls/DatabaseContents.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/IniModule.h"
@@ -130,13 +131,20 @@ LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::funct
 
 std::string RegenerateSpan(LoadedControl& loaded, PageImages& images) {
     RequireTemplateFile(loaded);
-    loaded.site->properties().clear();
-    loaded.control->WriteProperties();
     std::string id = loaded.site->name();
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
     auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
     std::string runtime;
     try {
-        if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get())) images.prepare(*chart, id);
+        // A chart fed by a query shows the data of this moment, and the page keeps it.
+        if (chart && HasDatabaseQuery(*chart)) {
+            const std::string document = QueryContents(*chart, images.pageFolder());
+            chart->TryXmlContents(document);
+            chart->SetProperty("Contents", document);
+        }
+        loaded.site->properties().clear();
+        loaded.control->WriteProperties();
+        if (chart) images.prepare(*chart, id);
         InstalledBoxes installed(counting);
         runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
     } catch (const DtcError& e) {

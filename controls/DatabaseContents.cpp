@@ -1,0 +1,75 @@
+#include "controls/DatabaseContents.h"
+
+#include "base/DtcError.h"
+#include "base/MiscModule.h"
+#include "base/TextUtil.h"
+#include "chart/ContentDocument.h"
+#include "controls/ChartDTC.h"
+#include "engine/IniModule.h"
+#include "platform/SecretStore.h"
+
+#include <algorithm>
+
+namespace pv {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw DtcError(ErrInvalidArgument, what, "Database"); }
+
+// A whole number setting; empty is `otherwise`.
+long NumberSetting(ChartDTC& chart, const std::string& key, long otherwise) {
+    std::string text(TrimSpaces(chart.GetProperty(key)));
+    if (text.empty()) return otherwise;
+    auto number = MiscModule::ParseDecimal(text);
+    if (!number || *number < 0 || *number != static_cast<double>(static_cast<long>(*number)))
+        fail("The setting " + key + " is \"" + text + "\", which is no whole number of 0 or more");
+    return static_cast<long>(*number);
+}
+
+} // namespace
+
+std::string ContentDocumentOf(const QueryResult& result, long from, long size, int labelColumns) {
+    const size_t columns = result.columns.size();
+    const size_t labels = std::min(static_cast<size_t>(std::max(labelColumns, 0)), columns);
+    chart::ContentDocument document;
+    for (size_t c = labels; c < columns; ++c) document.colLabels.push_back(result.columns[c]);
+    for (size_t c = 0; c < labels; ++c) document.rowTitle += (c ? " " : "") + result.columns[c];
+    const size_t first = static_cast<size_t>(std::max(from, 1L) - 1);
+    const size_t end = size > 0 ? std::min(result.rows.size(), first + static_cast<size_t>(size)) : result.rows.size();
+    for (size_t r = first; r < end; ++r) {
+        const auto& row = result.rows[r];
+        std::string label;
+        for (size_t c = 0; c < labels; ++c) label += (c ? " " : "") + row[c].value_or("");
+        document.rowLabels.push_back(labels ? label : std::to_string(r + 1));
+        for (size_t c = labels; c < columns; ++c) document.values.push_back(row[c].value_or(""));
+    }
+    return chart::WriteContentDocument(document);
+}
+
+bool HasDatabaseQuery(ChartDTC& chart) { return !TrimSpaces(chart.GetProperty("FPDBQUERY")).empty(); }
+
+std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const DatabaseLimits& limits) {
+    std::string connection = chart.GetProperty("DBHTMLCONNECTION");
+    const std::string name(TrimSpaces(chart.GetProperty("FPDBCONNECTION")));
+    if (!name.empty()) {
+        connection = IniModule::GetSettingValue("Connections", name, "");
+        if (TrimSpaces(connection).empty())
+            fail("No connection is named \"" + name + "\": add it to the section [Connections] of the settings file " +
+                 "(plotvane config set Connections " + name + " CONNECTION)");
+    }
+    const std::string user = chart.GetProperty("DBHTMLUSERNAME");
+    std::string password;
+    const std::string stored = chart.GetProperty("DBHTMLUPASSWORD");
+    if (!stored.empty()) {
+        if (!SecretStore::IsReference(stored)) fail("The chart's password is not in the secret store; give it again on its database page");
+        auto secret = SecretStore::Get(stored);
+        if (!secret) fail("The secret store of this user holds no password for the chart's connection; give it again on its database page");
+        password = *secret;
+    }
+    DatabaseAddress address = ParseDatabaseAddress(connection, pageFolder);
+    QueryResult result = OpenDatabase(address, user, password)->query(chart.GetProperty("FPDBQUERY"), limits);
+    return ContentDocumentOf(result, NumberSetting(chart, "DBHTMLFROM", 1), NumberSetting(chart, "DBHTMLSIZE", 0),
+                             static_cast<int>(NumberSetting(chart, "DBHTMLROWLABELCTR", 0)));
+}
+
+} // namespace pv

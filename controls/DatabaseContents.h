@@ -1,0 +1,29 @@
+#pragma once
+// A chart's data from its database query, when its page is made: the chart's database settings
+// ("FPDBQUERY" and the connection, slice and label settings beside it) run the query, and its
+// result becomes the chart's content document.
+//
+// The connection is a named one ("FPDBCONNECTION", looked up in the per-user settings' section
+// "Connections") or the chart's own ("DBHTMLCONNECTION"); a password comes from the per-user
+// secret store, never from the page.
+
+#include "platform/Database.h"
+
+#include <string>
+
+namespace pv {
+
+class ChartDTC;
+
+// The result as a content document: rows `from` (from 1) on, `size` of them (0: all), the first
+// `labelColumns` columns joined by blanks as each row's label (none: the row's number), the other
+// columns' names as column labels; NULL as an empty value.
+std::string ContentDocumentOf(const QueryResult& result, long from, long size, int labelColumns);
+
+// Whether the chart's data comes from a query.
+bool HasDatabaseQuery(ChartDTC& chart);
+// Runs the chart's query and gives its content document. Throws DtcError saying what failed
+// (the database's own message among it).
+std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const DatabaseLimits& limits = {});
+
+} // namespace pv
