@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,24 @@ std::string TemporaryFilePattern(const std::string& target) {
     return parts.folder + "/." + parts.name + std::string(Infix) + std::string(UniqueLetters, 'X');
 }
 
+int CreateTemporaryFile(const std::string& target, unsigned mode, std::string& name) {
+    // Not mkstemp: it makes every file 0600, and a new file is to have the mode the umask and the
+    // folder's default ACL give it, as any program's new file has.
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    name = TemporaryFilePattern(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = name.size() - UniqueLetters; i < name.size(); ++i)
+            name[i] = letters[pick(random)];
+        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        static_cast<mode_t>(mode));
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool IsTemporaryFileOf(std::string_view entry, std::string_view targetName) {
     if (entry.size() != 1 + targetName.size() + Infix.size() + UniqueLetters || entry[0] != '.' ||
         entry.substr(1, targetName.size()) != targetName ||
@@ -88,19 +107,26 @@ bool IsTemporaryFileOf(std::string_view entry, std::string_view targetName) {
 
 void RemoveStaleTemporaries(const std::string& target) {
     Split parts = split(target);
+    RemoveStaleTemporaries(parts.folder, [&](std::string_view name) { return name == parts.name; });
+}
+
+void RemoveStaleTemporaries(const std::string& folder,
+                            const std::function<bool(std::string_view)>& isTarget) {
     // A temporary file missing from a listing less than a minute old was made after it, so it is
     // not old enough to be removed yet: listing once a minute finds every one that is.
     std::lock_guard lock(listingsMutex);
     auto now = std::chrono::steady_clock::now();
-    auto it = listings.find(parts.folder);
+    auto it = listings.find(folder);
     if (it == listings.end() || now - it->second.listed >= StaleTemporaryAge)
-        it = listings.insert_or_assign(parts.folder, list(parts.folder)).first;
-    auto found = it->second.byTarget.find(parts.name);
-    if (found == it->second.byTarget.end()) return;
-    // Those still written, or not old enough yet, are kept for a later write.
-    std::erase_if(found->second,
-                  [&](const std::string& name) { return removeIfLeft(parts.folder + "/" + name); });
-    if (found->second.empty()) it->second.byTarget.erase(found);
+        it = listings.insert_or_assign(folder, list(folder)).first;
+    auto& byTarget = it->second.byTarget;
+    for (auto found = byTarget.begin(); found != byTarget.end();) {
+        // Those still written, or not old enough yet, are kept for a later write.
+        if (isTarget(found->first))
+            std::erase_if(found->second,
+                          [&](const std::string& name) { return removeIfLeft(folder + "/" + name); });
+        found = found->second.empty() ? byTarget.erase(found) : std::next(found);
+    }
 }
 
 std::string TemporaryFolder() {

@@ -6,6 +6,7 @@
 // Also the unnamed files that hold text too large to keep in memory for a while.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ constexpr std::chrono::seconds StaleTemporaryAge{60};
 
 // The mkstemp pattern of a temporary file for `target`, in the target's folder.
 std::string TemporaryFilePattern(const std::string& target);
+
+// Creates a new temporary file for `target` in the target's folder, open for reading and writing,
+// with `mode` as open(2) applies it (less the umask, or as the folder's default ACL says), and
+// sets `name` to its path; -1 (errno set) when none can be made.
+int CreateTemporaryFile(const std::string& target, unsigned mode, std::string& name);
 
 // Whether a folder entry's name is that of a temporary file for a target named `targetName`
 // (the target's file name, without its folder).
@@ -33,5 +39,9 @@ int OpenUnnamedTemporary(std::string_view stem);
 // removed stays for a later write. A folder is listed at most once a minute per process, so that
 // writing every page of a large folder does not list the folder for every page.
 void RemoveStaleTemporaries(const std::string& target);
+
+// The same for every target in `folder` whose file name `isTarget` accepts, whether that target
+// still exists or not (the pictures of a chart that has gone from its page).
+void RemoveStaleTemporaries(const std::string& folder, const std::function<bool(std::string_view)>& isTarget);
 
 } // namespace pv

@@ -23,7 +23,8 @@ std::vector<int8_t> ImImageWriter::GetBytes(const ChartImage& image) const {
 }
 
 void ImImageWriter::SaveToFile(const ChartImage& image, const std::string& fileName) const {
-    WriteFileAtomically(fileName, encode(image), "ImImageWriter.SaveToFile", Durability::Unflushed);
+    WriteFileAtomically(fileName, encode(image), "ImImageWriter.SaveToFile", Durability::Unflushed,
+                        Replacing::Output);
 }
 
 } // namespace pv::chart

@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 
 #include <filesystem>
+#include <iostream>
 
 namespace pv::cli {
 
@@ -19,6 +20,13 @@ struct DrawArgs {
 };
 
 int draw(const DrawArgs& args) {
+    if (args.output == StandardOutputName && (args.inputs.size() > 1 || !args.mapHref.empty())) {
+        // Standard output holds one image, and nothing besides it.
+        std::cerr << "plotvane: -o - writes one image to standard output: "
+                  << (args.inputs.size() > 1 ? "several inputs need a folder\n"
+                                             : "--map-href prints its map there too\n");
+        return ExitUsage;
+    }
     auto engine = ComponentFactory::CreateAs<chart::ChartApplet>(chart::ChartApplet::ClassId);
     auto writer = ComponentFactory::CreateAs<chart::ImImageWriter>(chart::ImImageWriter::ClassId);
     writer->setImageFormat(args.format);
@@ -59,7 +67,10 @@ int draw(const DrawArgs& args) {
                                      (std::filesystem::path(args.inputs[i]).stem().string() + extension))
                                         .string()
                                   : args.output;
-        writer->SaveToFile(*engine->getChartImage(), out);
+        if (out == StandardOutputName)
+            WriteOut(writer->encode(*engine->getChartImage()));
+        else
+            writer->SaveToFile(*engine->getChartImage(), out);
         if (!args.mapHref.empty()) WriteOut(engine->GetImageMap(args.mapHref, args.target));
     }
     return ExitOk;
@@ -78,7 +89,10 @@ void AddChartCommands(CommandSet& commands) {
     drawCommand->add_option("--width", args->width, "Width in pixels (1 to 8000)")->check(CLI::Range(1, 8000));
     drawCommand->add_option("--height", args->height, "Height in pixels (1 to 8000)")->check(CLI::Range(1, 8000));
     drawCommand->add_option("--format", args->format, "png or svg")->check(CLI::IsMember({"png", "svg"}, CLI::ignore_case));
-    drawCommand->add_option("-o,--output", args->output, "Image file (or folder for several inputs)")->required();
+    drawCommand
+        ->add_option("-o,--output", args->output,
+                     "Image file (or folder for several inputs); - writes the image to standard output")
+        ->required();
     drawCommand->add_option("--map-href", args->mapHref, "Also print the image map's areas, linking to URL")->type_name("URL");
     drawCommand->add_option("--target", args->target, "Target frame of the image map's links")->type_name("T");
     AddChartControlCommands(group, commands);

@@ -43,13 +43,18 @@ void AddChartControlCommands(CLI::App* group, CommandSet& commands) {
     CLI::App* image = commands.add(group, "image", "Save the image of a page's chart", [args] {
         page::PageHost host(args->page);
         auto chart = host.chart(args->id);
-        chart->SaveAs(args->output, args->format);
+        if (args->output == StandardOutputName) {
+            std::vector<uint8_t> bytes = chart->GetImageBytes(args->format);
+            WriteOut(std::string(bytes.begin(), bytes.end()));
+        } else {
+            chart->SaveAs(args->output, args->format);
+        }
         return int(ExitOk);
     });
     image->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
     image->add_option("--id", args->id, "The chart's name on the page")->required();
     image->add_option("--format", args->format, "png or svg")->check(CLI::IsMember({"png", "svg"}, CLI::ignore_case));
-    image->add_option("-o,--output", args->output, "Image file")->required();
+    image->add_option("-o,--output", args->output, "Image file; - writes it to standard output")->required();
 
     CLI::App* tag = commands.add(group, "tag", "Print the image tag (and map) of a page's chart", [args] {
         page::PageHost host(args->page);

@@ -36,6 +36,8 @@ private:
 void AddVersionFlag(CLI::App* app);
 // Writes bytes to standard output exactly as they are.
 void WriteOut(const std::string& bytes);
+// The output file name that stands for standard output ("-o -").
+inline constexpr const char* StandardOutputName = "-";
 // All of standard input, bytes as they are.
 std::string ReadStandardInput();
 // NAME=VALUE arguments split at the first "=", in order; throws CLI::ValidationError naming

@@ -202,13 +202,20 @@ void AddPageCommands(CommandSet& commands) {
         }
         page::PageHost host(args->pages.front(), args->output.empty() ? page::PageAccess::Edit : page::PageAccess::Read);
         host.renderAll();
-        host.save(args->output);
+        if (args->output == StandardOutputName) {
+            host.writePictures();
+            WriteOut(host.text());
+        } else {
+            host.save(args->output);
+        }
         return int(ExitOk);
     });
     render->add_option("PAGE", args->pages, "HTML pages, and folders of pages with --recursive")
         ->required()
         ->check(PageOrFolder);
-    render->add_option("-o,--output", args->output, "Write the rendered page here instead of over PAGE (one page only)");
+    render->add_option("-o,--output", args->output,
+                       "Write the rendered page here instead of over PAGE (one page only); - prints it, its "
+                       "pictures going beside PAGE");
     render->add_flag("-r,--recursive", args->recursive, "Render the .htm and .html pages in folders and their subfolders");
     render->add_option("-j,--jobs", args->jobs, "Pages rendered at once (default: one per core)")
         ->check(CLI::Range(1, 1024));

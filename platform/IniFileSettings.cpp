@@ -37,7 +37,9 @@ std::optional<std::string> IniFileSettings::GetSetting(const std::string& app, c
                                                        const std::string& key) {
     std::string text;
     int err = 0;
-    if (!TryReadFile(settingsFile(app), text, err)) return std::nullopt;
+    // A settings file that is no regular file is no settings, and is never waited on.
+    if (!TryReadFile(settingsFile(app), text, err, size_t(1) << 30, FileKinds::RegularOnly))
+        return std::nullopt;
     return IniText::Lookup(text, section, key);
 }
 
@@ -52,9 +54,8 @@ void IniFileSettings::SaveSetting(const std::string& app, const std::string& sec
     // Held from reading to writing, so that settings saved at once by several programs all stay.
     FileLock lock(path, source);
     std::string text;
-    int err = 0;
     // Only a missing file may be started afresh; anything else unreadable would be overwritten.
-    if (!TryReadFile(path, text, err) && err != ENOENT) ThrowFileError(err, "read", path, source);
+    ReadDocumentIfPresent(path, text, source);
     WriteFileAtomically(path, IniText::Store(text, section, key, value), source, Durability::Flushed,
                         Replacing::Document);
 }

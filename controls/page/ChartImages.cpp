@@ -2,12 +2,15 @@
 
 #include "base/Cp1252.h"
 #include "base/FileIo.h"
+#include "base/TemporaryFiles.h"
 #include "base/TextUtil.h"
 #include "controls/page/ControlClasses.h"
 #include "engine/IniModule.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace pv::page {
@@ -72,7 +75,8 @@ std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::st
 std::vector<std::string> ImageFoldersOf(const std::string& pagePath) { return {folderOf(pagePath), IniModule::InstallFolder()}; }
 
 PageImages::PageImages(const std::string& pagePath)
-    : stem_(std::filesystem::path(pagePath).stem().string()), imageFolders_(ImageFoldersOf(pagePath)) {}
+    : pageName_(std::filesystem::path(pagePath).filename().string()),
+      oldPrefix_(std::filesystem::path(pagePath).stem().string()), imageFolders_(ImageFoldersOf(pagePath)) {}
 
 void PageImages::prepare(ChartDTC& chart, const std::string& id) {
     prepared_.insert(id);
@@ -85,7 +89,7 @@ void PageImages::prepare(ChartDTC& chart, const std::string& id) {
     std::string url = chart.GetProperty("IMAGEURL");
     if (url.empty()) {
         std::string format = AsciiUpper(chart.GetProperty("IMAGEFORMAT")) == "SVG" ? "SVG" : "PNG";
-        std::string fileName = stem_ + "." + id + ImageInfix + AsciiLower(format);
+        std::string fileName = pageName_ + "." + id + ImageInfix + AsciiLower(format);
         std::vector<uint8_t> bytes = chart.GetImageBytes(format);
         images_.push_back({fileName, std::string(bytes.begin(), bytes.end())});
         url = urlOf(fileName);
@@ -99,7 +103,22 @@ std::vector<std::string> PageImages::fileNames() const {
     return names;
 }
 
-void PageImages::write(const std::string& pagePath, bool wholePage) const {
+std::optional<PageImages::Picture> PageImages::pictureOf(std::string_view name) const {
+    for (const std::string* prefix : {&pageName_, &oldPrefix_}) {
+        // A control name holds no dot, so another page's pictures ("a.b.ID" beside "a") never match.
+        if (name.size() <= prefix->size() || !name.starts_with(*prefix) || name[prefix->size()] != '.')
+            continue;
+        std::string_view rest = name.substr(prefix->size() + 1);
+        size_t infix = rest.rfind(ImageInfix);
+        if (infix == std::string_view::npos) continue;
+        std::string_view extension = rest.substr(infix + std::string_view(ImageInfix).size());
+        std::string id(rest.substr(0, infix));
+        if ((extension == "png" || extension == "svg") && IsControlName(id)) return Picture{*prefix, id};
+    }
+    return std::nullopt;
+}
+
+void PageImages::write(const std::string& pagePath, bool wholePage, bool removeStale) const {
     namespace fs = std::filesystem;
     std::string folder = folderOf(pagePath);
     std::set<std::string> kept;
@@ -107,20 +126,30 @@ void PageImages::write(const std::string& pagePath, bool wholePage) const {
         WriteFileAtomically(folder + "/" + image.fileName, image.bytes, "page", Durability::Flushed);
         kept.insert(image.fileName);
     }
+    // Left by a write that was killed: nobody's picture, whichever chart it was for.
+    RemoveStaleTemporaries(folder, [&](std::string_view target) { return pictureOf(target).has_value(); });
+    if (!removeStale) return;
+
     std::error_code error;
-    // A control name holds no dot, so another page's images ("a.b.ID" beside "a") never match.
-    std::string prefix = stem_ + ".";
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (kept.count(name) || !name.starts_with(prefix)) continue;
-        size_t infix = name.rfind(ImageInfix);
-        if (infix == std::string::npos || infix < prefix.size()) continue;
-        std::string extension = name.substr(infix + std::string(ImageInfix).size());
-        if (extension != "png" && extension != "svg") continue;
-        std::string id = name.substr(prefix.size(), infix - prefix.size());
-        if (!IsControlName(id) || (!wholePage && !prepared_.count(id))) continue;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    // A picture "A.ID.chart.png" is of the page named A, or of a page whose name without its
+    // extension is A (the naming pictures had before: "p.C1.chart.png" of both "p.html" and
+    // "p.htm"). It goes only when no file but this page could be that page: another page's
+    // picture is never taken for a stale one.
+    std::set<std::string> othersOwning;
+    for (const std::string& name : names) {
+        if (name == pageName_) continue;
+        othersOwning.insert(name);
+        othersOwning.insert(fs::path(name).stem().string());
+    }
+    for (const std::string& name : names) {
+        std::optional<Picture> picture = pictureOf(name);
+        if (!picture || kept.count(name) || othersOwning.count(picture->prefix)) continue;
+        if (!wholePage && !prepared_.count(picture->id)) continue;
         std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        fs::remove(fs::path(folder) / name, ignored);
     }
 }
 

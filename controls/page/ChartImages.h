@@ -1,15 +1,20 @@
 #pragma once
 // Charts a page shows as pictures (ChartDTC::ShowsAsImage): each chart's image is written beside
-// the page as "PAGE.ID.chart.png" (".chart.svg" when the chart's "IMAGEFORMAT" is "SVG"), and its
-// run-time text is the image tag with its map and a description for readers who cannot see it.
-// A chart whose "IMAGEURL" is set shows the picture at that address, and none is written.
+// the page as "PAGE.ID.chart.png", PAGE being the page's whole file name ("p.html.C1.chart.png";
+// ".chart.svg" when the chart's "IMAGEFORMAT" is "SVG"), and its run-time text is the image tag
+// with its map and a description for readers who cannot see it. A chart whose "IMAGEURL" is set
+// shows the picture at that address, and none is written.
 // Images of this naming whose chart is no longer shown as a picture, or no longer there, are
-// removed when the page is written; other files are never touched.
+// removed when the page is written, and so are those of the naming before, the page's name
+// without its extension ("p.C1.chart.png"), unless another file beside it may be their page;
+// other files are never touched.
 
 #include "controls/ChartDTC.h"
 
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pv::page {
@@ -20,7 +25,7 @@ std::vector<std::string> ImageFoldersOf(const std::string& pagePath);
 
 class PageImages {
 public:
-    // `pagePath` names the images (its file name without the extension).
+    // `pagePath` names the images (its file name).
     explicit PageImages(const std::string& pagePath = {});
 
     // Before the chart's run-time text is made: for a chart shown as a picture, draws the image,
@@ -29,8 +34,8 @@ public:
 
     // Writes the kept images beside `pagePath`, each whole or not at all, and removes the page's
     // images that are no longer shown: of every chart when `wholePage`, else of the charts
-    // prepared. Throws DtcError when an image cannot be written.
-    void write(const std::string& pagePath, bool wholePage) const;
+    // prepared; none when `removeStale` is false. Throws DtcError when an image cannot be written.
+    void write(const std::string& pagePath, bool wholePage, bool removeStale = true) const;
 
     // The images kept so far, by file name.
     std::vector<std::string> fileNames() const;
@@ -41,7 +46,14 @@ private:
     struct Image {
         std::string fileName, bytes;
     };
-    std::string stem_;
+    // A file name read as a picture of this page: the page name it starts with, and the chart's.
+    struct Picture {
+        std::string prefix, id;
+    };
+    std::optional<Picture> pictureOf(std::string_view fileName) const;
+
+    std::string pageName_;
+    std::string oldPrefix_; // the name without its extension, as pictures were named before
     std::vector<std::string> imageFolders_;
     std::vector<Image> images_;
     std::set<std::string> prepared_;

@@ -35,21 +35,16 @@ DesignedPage::FileStamp DesignedPage::stampOfText(const std::string& text) {
 
 DesignedPage::FileStamp DesignedPage::stampOf(const std::string& path) {
     std::string text;
-    int err = 0;
-    if (TryReadFile(path, text, err)) return stampOfText(text);
-    if (err == ENOENT) return {};
-    ThrowFileError(err, "read", path, "page");
+    if (ReadDocumentIfPresent(path, text, "page")) return stampOfText(text);
+    return {};
 }
 
 DesignedPage::DesignedPage(std::string path) : path_(std::move(path)) {
     std::string text;
-    int err = 0;
-    if (TryReadFile(path_, text, err))
+    if (ReadDocumentIfPresent(path_, text, "page"))
         onDisk_ = stampOfText(text);
-    else if (err == ENOENT)
-        text = NewPageText(path_);
     else
-        ThrowFileError(err, "read", path_, "page");
+        text = NewPageText(path_);
     size_t at = 0;
     for (const Span& span : FindSpans(text, path_)) {
         texts_.push_back(text.substr(at, span.begin - at));
@@ -166,6 +161,8 @@ void DesignedPage::save(const std::string& path) {
                       "change; save the page under another name, or open it again");
     PageImages images(target);
     std::string text = render(images);
+    // A page that cannot be written leaves its pictures as they were too.
+    RequireWritableDocument(target, "page");
     images.write(target, true);
     WriteFileAtomically(target, text, "page", Durability::Flushed, Replacing::Document);
     path_ = target;

@@ -101,8 +101,9 @@ std::variant<Rendered, PageFailure> renderOne(const std::string& page, PageMessa
 
 std::optional<PageFailure> writeOne(const Rendered& rendered) {
     try {
-        // As PageHost::save writes it: pictures first, then the page whole or not at all, on disk
-        // before it takes the page's place.
+        // As PageHost::save writes it: pictures first, once the page may be written, then the page
+        // whole or not at all, on disk before it takes the page's place.
+        RequireWritableDocument(rendered.page, "page");
         rendered.images.write(rendered.page, true);
         WriteFileAtomically(rendered.page, rendered.text, "page", Durability::Flushed, Replacing::Document);
     } catch (const DtcError& e) {

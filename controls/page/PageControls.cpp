@@ -105,11 +105,7 @@ void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::stri
 
 std::string ReadPageText(const std::string& path) {
     std::string text;
-    int err = 0;
-    if (!TryReadFile(path, text, err)) {
-        if (err != ENOENT) ThrowFileError(err, "read", path, "page");
-        text = NewPageText(path);
-    }
+    if (!ReadDocumentIfPresent(path, text, "page")) text = NewPageText(path);
     return text;
 }
 

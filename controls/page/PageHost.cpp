@@ -159,8 +159,14 @@ void PageHost::save(const std::string& path) const {
     // Unlocked, another command may have changed the page since it was read here.
     if (path.empty() && !lock_) fail(path_ + ": the page was read to be looked at, not to be changed");
     std::string target = path.empty() ? path_ : path;
+    // A page that cannot be written leaves its pictures as they were too.
+    RequireWritableDocument(target, "page");
     images_.write(target, renderedWhole_);
     WriteFileAtomically(target, text_, "page", Durability::Flushed, Replacing::Document);
+}
+
+void PageHost::writePictures() const {
+    images_.write(path_, false, false);
 }
 
 } // namespace pv::page

@@ -57,6 +57,9 @@ public:
     // pictures of its charts shown as pictures (beside it). A page read for PageAccess::Read may
     // be written elsewhere only.
     void save(const std::string& path = {}) const;
+    // For a page shown elsewhere (printed): writes the pictures of its charts beside its own
+    // file, where the page's addresses find them, and removes none (the file is not changed).
+    void writePictures() const;
     // The pictures made so far, to be written beside the page.
     const PageImages& images() const { return images_; }
     // Whether every control has been regenerated (then every stale picture goes).

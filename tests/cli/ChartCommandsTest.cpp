@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,38 @@ TEST_F(Cli, ChartDrawRefusesBadInputAndWritesNothing) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(pv::MiscModule::FileExists(work.file("out.png"))) << c.args[0];
     }
+}
+
+// "-o -" is standard output. A named output is written where its links lead: into a device or a
+// FIFO as a stream, never replaced by a file; a link through /proc (as /dev/stdout is) reaches
+// the command's own standard output.
+TEST_F(Cli, ChartDrawWritesToStandardOutputAndIntoWhatTheOutputNames) {
+    pvtest::WriteFile(work.file("a.xml"), "<xml><rows><row>A</></><cols><col>x</></><data><value>1</></></>");
+    const std::string png = "\x89PNG";
+    std::filesystem::create_symlink("/proc/self/fd/1", work.file("stdout"));
+    std::filesystem::create_symlink("/dev/null", work.file("null.png"));
+    ASSERT_EQ(::mkfifo(work.file("pipe.png").c_str(), 0644), 0);
+    for (const std::string& out : {std::string("-"), work.file("stdout")}) {
+        RunResult r = plotvane({"chart", "draw", work.file("a.xml"), "-o", out});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(png, 0), 0u) << out;
+    }
+    RunResult r = plotvane({"chart", "draw", work.file("a.xml"), "-o", work.file("null.png")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = plotvane({"chart", "draw", work.file("a.xml"), "-o", work.file("pipe.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(
+        r.err.find("\"" + work.file("pipe.png") + "\": it is a FIFO (named pipe) that no program reads"),
+        std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(work.file("stdout")));
+    EXPECT_TRUE(std::filesystem::is_symlink(work.file("null.png")));
+    EXPECT_TRUE(std::filesystem::is_fifo(work.file("pipe.png")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    // Standard output holds one image and nothing else.
+    EXPECT_EQ(plotvane({"chart", "draw", work.file("a.xml"), work.file("a.xml"), "-o", "-"}).status, 2);
+    EXPECT_EQ(plotvane({"chart", "draw", work.file("a.xml"), "-o", "-", "--map-href", "d.html"}).status, 2);
+    EXPECT_EQ(pvtest::ListFolder(work.path()),
+              (std::vector<std::string>{"a.xml", "null.png", "pipe.png", "stdout"}));
 }

@@ -86,6 +86,7 @@ TEST_F(Cli, ChartControlsInPagesAndTheImageMethod) {
     EXPECT_EQ(markup.out.rfind("<!-- Warning: Do not modify the following line -->\r\n<!--PV3D", 0), 0u);
     EXPECT_EQ(pv({"chart", "image", html, "--id", "Sales", "--format", "svg", "-o", work.file("s.svg")}).status, 0);
     EXPECT_EQ(pvtest::ReadFile(work.file("s.svg")).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(pv({"chart", "image", html, "--id", "Sales", "-o", "-"}).out.rfind("\x89PNG", 0), 0u);
     EXPECT_EQ(pv({"chart", "tag", html, "--id", "Sales", "--src", "s.png"}).out, "<IMG SRC=\"s.png\" id=Sales name=Sales>\r\n");
     std::string page = pvtest::ReadFile(html);
     EXPECT_EQ(pv({"page", "render", html}).status, 0);
@@ -193,6 +194,62 @@ TEST_F(Cli, LinkedFilesAreWrittenThroughAndReadOnlyOnesRefused) {
     }
     EXPECT_EQ(pvtest::ReadFile(real), page);
     EXPECT_EQ(pvtest::ReadFile(work.file("dotfiles/plotvane.ini")), "[Default]\nPATH=/new\n");
+}
+
+// A FIFO or a device named as a page is refused at once, never waited on nor replaced; a page
+// rendered to standard output leaves its file as it was and has its pictures beside it.
+TEST_F(Cli, APageThatIsNoRegularFileIsRefusedAndOneCanBePrinted) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    ASSERT_EQ(::mkfifo(work.file("fifo.html").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/null", work.file("null.html"));
+    struct Case {
+        std::string page, kind;
+    } pages[] = {{work.file("fifo.html"), "a FIFO (named pipe)"},
+                 {work.file("null.html"), "a character device"}};
+    for (const Case& c : pages) {
+        for (std::vector<std::string> command :
+             {std::vector<std::string>{"page", "list", c.page},
+              {"page", "get", c.page, "--id", "B1"},
+              {"page", "set", c.page, "--id", "B1", "LABEL=x"},
+              {"page", "insert", c.page, "--class", "button", "--id", "B1"},
+              {"page", "render", c.page},
+              {"chart", "markup", c.page, "--id", "B1"}}) {
+            RunResult r = pv(command);
+            EXPECT_EQ(r.status, 1) << command[1] << " " << c.page;
+            EXPECT_NE(r.err.find("Cannot read \"" + c.page + "\": it is " + c.kind + ", not a regular file"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(work.file("fifo.html")));
+    EXPECT_TRUE(std::filesystem::is_symlink(work.file("null.html")));
+
+    pvtest::WriteFile(work.file("data.xml"),
+                      "<xml><rows><row>A</></><cols><col>x</></><data><value>1</></></>");
+    const std::string html = work.file("chart.html");
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Sales", "--contents",
+                  work.file("data.xml"), "DISPLAYAS=IMAGE"})
+                  .status,
+              0);
+    const std::string page = pvtest::ReadFile(html);
+    std::filesystem::remove(work.file("chart.html.Sales.chart.png"));
+    RunResult r = pv({"page", "render", html, "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, page);
+    EXPECT_NE(page.find("<IMG SRC=\"chart.html.Sales.chart.png\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(work.file("chart.html.Sales.chart.png")));
+    EXPECT_EQ(pvtest::ReadFile(html), page);
+
+    r = pv({"page", "render", html, "-o", work.file("fifo.html")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("\"" + work.file("fifo.html") + "\": it is a FIFO (named pipe), not a regular file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(work.file("fifo.html")));
 }
 
 TEST_F(Cli, EveryCommandReportsADamagedSpanAlike) {

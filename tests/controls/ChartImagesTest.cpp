@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 using namespace pv;
 
@@ -74,15 +77,18 @@ std::pair<int, int> pngSize(const std::string& bytes) {
 TEST_F(ChartImages, AChartShownAsImageIsWrittenBesideThePageWithItsMapAndDescription) {
     set("Sales", {{"DISPLAYAS", "IMAGE"}});
     std::string text = pvtest::ReadFile(page());
-    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png"}));
-    EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.Sales.chart.png"))), std::make_pair(300, 200));
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Sales.chart.png"}));
+    EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.html.Sales.chart.png"))), std::make_pair(300, 200));
 
     // The script form stays for the other chart; the picture's tag takes the image form's place.
     EXPECT_NE(text.find("<div id=\"Trend\" class=\"pv-chart\""), std::string::npos);
     EXPECT_EQ(text.find("<div id=\"Sales\""), std::string::npos);
-    EXPECT_NE(text.find("<IMG SRC=\"site.Sales.chart.png\" id=Sales name=Sales usemap=\"#Sales_map\" border=0 alt=\"Bar "
-                        "chart: Units by Quarter and Region; series North, South, West; categories Q1, Q2, Q3, Q4\">"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "<IMG SRC=\"site.html.Sales.chart.png\" id=Sales name=Sales usemap=\"#Sales_map\" border=0 "
+            "alt=\"Bar "
+            "chart: Units by Quarter and Region; series North, South, West; categories Q1, Q2, Q3, Q4\">"),
+        std::string::npos);
     EXPECT_NE(text.find("<caption>Bar chart: Units by"), std::string::npos);
     EXPECT_NE(text.find("<th scope=\"row\">Q1</th><td>120</td>"), std::string::npos);
 
@@ -93,11 +99,11 @@ TEST_F(ChartImages, AChartShownAsImageIsWrittenBesideThePageWithItsMapAndDescrip
     EXPECT_NE(text.find(map), std::string::npos);
 
     // Rendering again changes no byte and leaves no stray file.
-    std::string image = pvtest::ReadFile(dir.file("site.Sales.chart.png"));
+    std::string image = pvtest::ReadFile(dir.file("site.html.Sales.chart.png"));
     renderAll();
     EXPECT_EQ(pvtest::ReadFile(page()), text);
-    EXPECT_EQ(pvtest::ReadFile(dir.file("site.Sales.chart.png")), image);
-    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png"}));
+    EXPECT_EQ(pvtest::ReadFile(dir.file("site.html.Sales.chart.png")), image);
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Sales.chart.png"}));
 }
 
 // The chart's texts reach the page as written: never run as template text, whatever they hold.
@@ -142,7 +148,7 @@ TEST_F(ChartImages, ABackgroundImageOutsideThePagesFolderIsNotReadIntoThePicture
             designed.save();
         }
         renderAll();  // as read back from the page
-        return pvtest::ReadFile(dir.file("site.Sales.chart.png"));
+        return pvtest::ReadFile(dir.file("site.html.Sales.chart.png"));
     };
     const std::string plain = picture("");
     EXPECT_TRUE(picture("other/bg.png") != plain);
@@ -184,20 +190,25 @@ TEST_F(ChartImages, AChartTooLargeToShowIsRefusedByPageAndName) {
 TEST_F(ChartImages, PicturesNoLongerShownAreRemovedAndNothingElse) {
     set("Sales", {{"DISPLAYAS", "IMAGE"}});
     set("Trend", {{"DISPLAYAS", "IMAGE"}, {"IMAGEFORMAT", "SVG"}});
-    EXPECT_NE(pvtest::ReadFile(dir.file("site.Trend.chart.svg")).find("<svg"), std::string::npos);
+    EXPECT_NE(pvtest::ReadFile(dir.file("site.html.Trend.chart.svg")).find("<svg"), std::string::npos);
     // An author's files and another page's pictures, named much alike.
     for (const char* name : {"site.logo.png", "site.x.Sales.chart.png", "site.Gone.chart.txt", "sitemap.Sales.chart.png"})
         pvtest::WriteFile(dir.file(name), "mine");
 
     set("Trend", {{"IMAGEFORMAT", "PNG"}});  // the SVG gives way to the PNG
     set("Sales", {{"DISPLAYAS", "APPLET"}});  // back to the script form
-    std::set<std::string> expected{"other", "site.html", "site.Trend.chart.png", "site.logo.png",
-                                   "site.x.Sales.chart.png", "site.Gone.chart.txt", "sitemap.Sales.chart.png"};
+    std::set<std::string> expected{"other",
+                                   "site.html",
+                                   "site.html.Trend.chart.png",
+                                   "site.logo.png",
+                                   "site.x.Sales.chart.png",
+                                   "site.Gone.chart.txt",
+                                   "sitemap.Sales.chart.png"};
     EXPECT_EQ(files(), expected);
     EXPECT_NE(pvtest::ReadFile(page()).find("<div id=\"Sales\" class=\"pv-chart\""), std::string::npos);
 
     // A picture whose chart is gone from the page goes at the next whole render.
-    pvtest::WriteFile(dir.file("site.Gone.chart.png"), "old");
+    pvtest::WriteFile(dir.file("site.html.Gone.chart.png"), "old");
     renderAll();
     EXPECT_EQ(files(), expected);
 }
@@ -210,15 +221,15 @@ TEST_F(ChartImages, TheImageMethodShowsEveryChartAsAPictureAndAnAddressSetWins) 
     EXPECT_EQ(text.find("pv-chart"), std::string::npos) << "no script form";
     EXPECT_EQ(text.find("plotvane.js"), std::string::npos);
     EXPECT_NE(text.find("<IMG SRC=\"http://charts.example/sales.png?a=1&amp;b=2\" id=Sales"), std::string::npos);
-    EXPECT_NE(text.find("<IMG SRC=\"site.Trend.chart.png\" id=Trend name=Trend alt="), std::string::npos)
+    EXPECT_NE(text.find("<IMG SRC=\"site.html.Trend.chart.png\" id=Trend name=Trend alt="), std::string::npos)
         << "no map when a click goes nowhere";
-    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Trend.chart.png"}));
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Trend.chart.png"}));
 
     // A page written elsewhere has its pictures beside it.
     page::PageHost host(page());
     host.renderAll();
     host.save(dir.file("other/copy.html"));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("other/site.Trend.chart.png")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("other/site.html.Trend.chart.png")));
 }
 
 TEST_F(ChartImages, TheDesignerSavesPicturesAndDropsThoseOfRemovedCharts) {
@@ -228,11 +239,130 @@ TEST_F(ChartImages, TheDesignerSavesPicturesAndDropsThoseOfRemovedCharts) {
         designed.at(designed.indexOf("Trend")).control->SetValue("DISPLAYAS", "IMAGE");
         designed.save();
     }
-    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Sales.chart.png", "site.Trend.chart.png"}));
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Sales.chart.png",
+                                              "site.html.Trend.chart.png"}));
     {
         page::DesignedPage designed(page());
         designed.remove(designed.indexOf("Sales"));
         designed.save();
     }
-    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.Trend.chart.png"}));
+    EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Trend.chart.png"}));
+}
+
+TEST_F(ChartImages, PagesOfOneStemHaveTheirOwnPictures) {
+    {
+        page::PageHost host(dir.file("site.htm"), page::PageAccess::Edit);
+        host.insert({"chart", "Sales", 120, 80, "", {{"DISPLAYAS", "IMAGE"}}});
+        host.save();
+    }
+    set("Sales", {{"DISPLAYAS", "IMAGE"}}); // site.html's, 300 by 200
+    EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.html.Sales.chart.png"))), std::make_pair(300, 200));
+    EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.htm.Sales.chart.png"))), std::make_pair(120, 80));
+    EXPECT_NE(pvtest::ReadFile(dir.file("site.htm")).find("<IMG SRC=\"site.htm.Sales.chart.png\""),
+              std::string::npos);
+}
+
+// Pictures named as before ("p.Sales.chart.png", of "p.html" and "p.htm" alike) go when their
+// page is rendered whole, unless another file beside it may be the page they are of; those of
+// this naming likewise ("p.html.Gone.chart.png" would be the old naming's of "p.html.en").
+TEST_F(ChartImages, PicturesOfTheNamingBeforeGoOnlyWhenNoOtherPageMayOwnThem) {
+    struct Case {
+        std::vector<std::string> beside;
+        bool oldGo, staleGoes;
+    } cases[] = {
+        {{}, true, true},
+        {{"p.htm"}, false, true},
+        {{"p.asp"}, false, true},
+        {{"p"}, false, true},
+        {{"p.html.en"}, true, false},
+        {{"pp.html", "p.x.html", "p.Sales.chart.png.txt"}, true, true},
+    };
+    for (const Case& c : cases) {
+        pvtest::TempDir folder;
+        const std::string html = folder.file("p.html");
+        {
+            page::PageHost host(html, page::PageAccess::Edit);
+            host.insert({"chart", "Sales", std::nullopt, std::nullopt, "", {{"DISPLAYAS", "IMAGE"}}});
+            host.save();
+        }
+        const std::vector<std::string> left{"p.Sales.chart.png", "p.Gone.chart.svg", "p.html.Gone.chart.png"};
+        for (const std::string& name : left)
+            pvtest::WriteFile(folder.file(name), "before");
+        for (const std::string& name : c.beside)
+            pvtest::WriteFile(folder.file(name), "beside");
+        page::PageHost host(html, page::PageAccess::Edit);
+        host.renderAll();
+        host.save();
+        std::string shown = c.beside.empty() ? "(alone)" : c.beside[0];
+        EXPECT_EQ(std::filesystem::exists(folder.file("p.Sales.chart.png")), !c.oldGo) << shown;
+        EXPECT_EQ(std::filesystem::exists(folder.file("p.Gone.chart.svg")), !c.oldGo) << shown;
+        EXPECT_EQ(std::filesystem::exists(folder.file("p.html.Gone.chart.png")), !c.staleGoes) << shown;
+        EXPECT_TRUE(std::filesystem::exists(folder.file("p.html.Sales.chart.png"))) << shown;
+        for (const std::string& name : c.beside)
+            EXPECT_EQ(pvtest::ReadFile(folder.file(name)), "beside");
+    }
+}
+
+// A page that may not be written keeps its pictures as they were: none written, none removed.
+TEST_F(ChartImages, APageThatIsRefusedLeavesItsPicturesAsTheyWere) {
+    set("Sales", {{"DISPLAYAS", "IMAGE"}});
+    pvtest::WriteFile(dir.file("site.html.Gone.chart.png"), "stale");
+    const std::set<std::string> before = files();
+    const std::string picture = pvtest::ReadFile(dir.file("site.html.Sales.chart.png"));
+    struct Case {
+        const char* refusal;
+        std::function<void()> make, undo;
+    } refusals[] = {
+        {"read-only", [&] { ::chmod(page().c_str(), 0444); }, [&] { ::chmod(page().c_str(), 0644); }},
+        {"hard-linked", [&] { std::filesystem::create_hard_link(page(), dir.file("other/twin.html")); },
+         [&] { std::filesystem::remove(dir.file("other/twin.html")); }},
+    };
+    for (const Case& c : refusals) {
+        c.make();
+        EXPECT_THROW(set("Trend", {{"DISPLAYAS", "IMAGE"}}), DtcError) << c.refusal;
+        EXPECT_THROW(set("Sales", {{"DISPLAYAS", "APPLET"}}), DtcError) << c.refusal;
+        EXPECT_THROW(renderAll(), DtcError) << c.refusal;
+        EXPECT_THROW(
+            {
+                page::DesignedPage designed(page());
+                designed.at(designed.indexOf("Trend")).control->SetValue("DISPLAYAS", "IMAGE");
+                designed.save();
+            },
+            DtcError)
+            << c.refusal;
+        EXPECT_EQ(files(), before) << c.refusal;
+        EXPECT_EQ(pvtest::ReadFile(dir.file("site.html.Sales.chart.png")), picture) << c.refusal;
+        c.undo();
+    }
+}
+
+// Temporary files of pictures that a killed write left behind go at the next write of the page,
+// whichever chart they were for, gone or not, and in either naming.
+TEST_F(ChartImages, TemporaryFilesOfPicturesLeftBehindGoWithTheNextWriteOfThePage) {
+    pvtest::TempDir folder; // not yet looked at by any write
+    struct Left {
+        std::string name;
+        int ageSeconds;
+        bool stays;
+    } left[] = {
+        {".p.html.Gone.chart.png.tmp-Ab3xYz", 120, false},
+        {".p.html.Sales.chart.svg.tmp-Cd4xYz", 120, false},
+        {".p.Old.chart.png.tmp-Ef5xYz", 120, false},
+        {".p.html.Sales.chart.png.tmp-Fresh1", 5, true},   // may still be written
+        {".q.html.Sales.chart.png.tmp-Ab3xYz", 120, true}, // another page's
+        {".p.html.notes.txt.tmp-Ab3xYz", 120, true},       // not a picture's
+    };
+    for (const Left& l : left) {
+        pvtest::WriteFile(folder.file(l.name), "partial");
+        timeval times[2];
+        ::gettimeofday(&times[0], nullptr);
+        times[0].tv_sec -= l.ageSeconds;
+        times[1] = times[0];
+        ASSERT_EQ(::utimes(folder.file(l.name).c_str(), times), 0);
+    }
+    page::PageHost host(folder.file("p.html"), page::PageAccess::Edit);
+    host.insert({"chart", "Sales", std::nullopt, std::nullopt, "", {}}); // drawn in the browser: no picture
+    host.save();
+    for (const Left& l : left)
+        EXPECT_EQ(std::filesystem::exists(folder.file(l.name)), l.stays) << l.name;
 }

@@ -37,7 +37,7 @@ after(async () => {
 
 describe('a chart shown as a picture', { timeout: 60000 }, () => {
   test('the picture is written beside the page and loads with scripts turned off', async () => {
-    assert.ok(readdirSync(site.siteDir).includes('source.Sales.chart.png'), readdirSync(site.siteDir).join(' '));
+    assert.ok(readdirSync(site.siteDir).includes('source.html.Sales.chart.png'), readdirSync(site.siteDir).join(' '));
     const context = await browser.newContext({ javaScriptEnabled: false, viewport: { width: 1000, height: 700 } });
     try {
       await withPage(context, server.url + 'index.html', [], async (page) => {

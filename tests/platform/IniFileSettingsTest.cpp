@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
 using pvtest::ReadFile;
 using pvtest::WriteFile;
 
@@ -82,4 +86,39 @@ TEST(IniFileSettings, AnUnreadableFileReadsAsAbsentAndIsNotOverwritten) {
     EXPECT_EQ(store.GetSetting("PlotvaneDTC", "Default", "PATH"), std::nullopt);
     EXPECT_THROW(store.SaveSetting("PlotvaneDTC", "Default", "PATH", "/x"), pv::DtcError);
     EXPECT_EQ(ReadFile(config.file("PlotvaneDTC/settings.ini/x")), "a folder where the file should be");
+}
+
+// A settings file that is a FIFO or a device, or links to one, reads as absent without waiting
+// and is not replaced: saving says what it is.
+TEST(IniFileSettings, ASettingsFileThatIsNoRegularFileIsNeitherWaitedOnNorReplaced) {
+    pvtest::TempDir config, elsewhere;
+    pv::IniFileSettings store(config.path());
+    const std::string file = config.file("PlotvaneDTC/settings.ini");
+    std::filesystem::create_directories(config.file("PlotvaneDTC"));
+    ASSERT_EQ(::mkfifo(elsewhere.file("fifo").c_str(), 0644), 0);
+    struct Case {
+        std::function<void()> make;
+        std::string kind;
+    } cases[] = {
+        {[&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "a FIFO (named pipe)"},
+        {[&] { std::filesystem::create_symlink(elsewhere.file("fifo"), file); }, "a FIFO (named pipe)"},
+        {[&] { std::filesystem::create_symlink("/dev/null", file); }, "a character device"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        auto type = std::filesystem::symlink_status(file).type();
+        EXPECT_EQ(store.GetSetting("PlotvaneDTC", "Default", "PATH"), std::nullopt);
+        try {
+            store.SaveSetting("PlotvaneDTC", "Default", "PATH", "/x");
+            ADD_FAILURE() << c.kind;
+        } catch (const pv::DtcError& e) {
+            EXPECT_NE(e.description().find("\"" + file + "\""), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find("it is " + c.kind + ", not a regular file"), std::string::npos)
+                << e.description();
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+        std::filesystem::remove(file);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(elsewhere.file("fifo")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
