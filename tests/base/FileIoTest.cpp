@@ -163,11 +163,11 @@ mode_t modeOf(const std::string& path) {
 
 // Sets the process's umask for the life of the object.
 class ScopedUmask {
-  public:
+public:
     explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
     ~ScopedUmask() { ::umask(old_); }
 
-  private:
+private:
     mode_t old_;
 };
 
