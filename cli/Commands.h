@@ -49,6 +49,7 @@ void AddConfigCommands(CommandSet& commands);
 void AddChartCommands(CommandSet& commands);
 void AddPageCommands(CommandSet& commands);
 void AddImportCommands(CommandSet& commands);
+void AddDatabaseCommands(CommandSet& commands);
 void AddChartControlCommands(CLI::App* group, CommandSet& commands);
 
 } // namespace pv::cli

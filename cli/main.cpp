@@ -67,7 +67,7 @@ struct GroupSetup {
 };
 const GroupSetup Groups[] = {{"template", AddTemplateCommands}, {"config", AddConfigCommands},
                              {"chart", AddChartCommands},       {"page", AddPageCommands},
-                             {"import", AddImportCommands}};
+                             {"import", AddImportCommands},     {"db", AddDatabaseCommands}};
 
 bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 

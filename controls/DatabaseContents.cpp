@@ -26,7 +26,37 @@ long NumberSetting(ChartDTC& chart, const std::string& key, long otherwise) {
     return static_cast<long>(*number);
 }
 
+// The connection text a name stands for in the settings.
+std::string NamedConnection(const std::string& name) {
+    std::string connection = IniModule::GetSettingValue("Connections", name, "");
+    if (TrimSpaces(connection).empty())
+        fail("No connection is named \"" + name + "\": add it to the section [Connections] of the settings file " +
+             "(plotvane config set Connections " + name + " CONNECTION)");
+    return connection;
+}
+
+long LimitSetting(const char* key, long otherwise, long most) {
+    auto number = MiscModule::ParseDecimal(IniModule::GetSettingValue("Database", key, ""));
+    return number && *number >= 1 ? static_cast<long>(std::min<double>(*number, static_cast<double>(most))) : otherwise;
+}
+
 } // namespace
+
+DatabaseLimits DatabaseLimitsFromSettings() {
+    DatabaseLimits limits;
+    limits.statementSeconds = static_cast<int>(LimitSetting("StatementSeconds", limits.statementSeconds, 24 * 3600));
+    limits.maxRows = static_cast<size_t>(LimitSetting("MaxRows", static_cast<long>(limits.maxRows), 100000000));
+    limits.maxColumns = static_cast<size_t>(LimitSetting("MaxColumns", static_cast<long>(limits.maxColumns), 100000));
+    return limits;
+}
+
+void TestConnection(const std::string& connectionOrName, const std::string& user, const std::string& baseFolder) {
+    std::string connection = connectionOrName;
+    if (!connection.empty() && connection.find_first_of(":= ") == std::string::npos) connection = NamedConnection(connection);
+    auto secret = SecretStore::Get(SecretStore::ReferenceFor(connection, user));
+    DatabaseLimits limits = DatabaseLimitsFromSettings();
+    OpenDatabase(ParseDatabaseAddress(connection, baseFolder), user, secret.value_or(""))->query("SELECT 1", limits);
+}
 
 std::string ContentDocumentOf(const QueryResult& result, long from, long size, int labelColumns) {
     const size_t columns = result.columns.size();
@@ -51,12 +81,7 @@ bool HasDatabaseQuery(ChartDTC& chart) { return !TrimSpaces(chart.GetProperty("F
 std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const DatabaseLimits& limits) {
     std::string connection = chart.GetProperty("DBHTMLCONNECTION");
     const std::string name(TrimSpaces(chart.GetProperty("FPDBCONNECTION")));
-    if (!name.empty()) {
-        connection = IniModule::GetSettingValue("Connections", name, "");
-        if (TrimSpaces(connection).empty())
-            fail("No connection is named \"" + name + "\": add it to the section [Connections] of the settings file " +
-                 "(plotvane config set Connections " + name + " CONNECTION)");
-    }
+    if (!name.empty()) connection = NamedConnection(name);
     const std::string user = chart.GetProperty("DBHTMLUSERNAME");
     std::string password;
     const std::string stored = chart.GetProperty("DBHTMLUPASSWORD");

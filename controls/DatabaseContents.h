@@ -20,10 +20,18 @@ class ChartDTC;
 // columns' names as column labels; NULL as an empty value.
 std::string ContentDocumentOf(const QueryResult& result, long from, long size, int labelColumns);
 
+// The limits of the per-user settings' section "Database" ("StatementSeconds", "MaxRows",
+// "MaxColumns"), each the default where it is not set.
+DatabaseLimits DatabaseLimitsFromSettings();
+
+// Runs "SELECT 1" on a connection (a connection text, or the name of one in the settings); the
+// password is the secret store's for the connection and user. Throws DtcError saying what failed.
+void TestConnection(const std::string& connectionOrName, const std::string& user, const std::string& baseFolder);
+
 // Whether the chart's data comes from a query.
 bool HasDatabaseQuery(ChartDTC& chart);
 // Runs the chart's query and gives its content document. Throws DtcError saying what failed
 // (the database's own message among it).
-std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const DatabaseLimits& limits = {});
+std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const DatabaseLimits& limits = DatabaseLimitsFromSettings());
 
 } // namespace pv

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PV_BUILD_TARGET=all bash scripts/setup.sh
+# A throwaway PostgreSQL server for the database tests (tests/db/postgresql.sh).
+bash scripts/require-packages.sh postgresql
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 bash scripts/test-browser.sh
 
