@@ -1,5 +1,6 @@
 #include "base/DtcError.h"
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "controls/DatabaseContents.h"
 #include "platform/SecretStore.h"
 
@@ -46,7 +47,7 @@ void AddDatabaseCommands(CommandSet& commands) {
 
     CLI::App* test = commands.add(group, "test", "Connect and run SELECT 1, saying what failed", [args] {
         try {
-            TestConnection(args->connection, args->user, std::filesystem::current_path().string());
+            TestConnection(FromTerminal(args->connection), FromTerminal(args->user), std::filesystem::current_path().string());
         } catch (const DtcError& e) {
             std::cerr << "plotvane: " << e.description() << "\n";
             return int(ExitFailure);
@@ -68,7 +69,8 @@ void AddDatabaseCommands(CommandSet& commands) {
             std::cerr << "plotvane: no password was given on standard input\n";
             return int(ExitUsage);
         }
-        std::string reference = SecretStore::Put(args->connection, args->user, secret);
+        // Kept as the chart holds its texts, so that the chart's connection and user find it.
+        std::string reference = SecretStore::Put(FromTerminal(args->connection), FromTerminal(args->user), FromTerminalInput(secret));
         std::cout << "Stored. A chart with this connection and user takes it as its password:\n"
                   << "  DBHTMLUPASSWORD=" << reference << "\n";
         return int(ExitOk);

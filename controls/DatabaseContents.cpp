@@ -1,5 +1,6 @@
 #include "controls/DatabaseContents.h"
 
+#include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "base/MiscModule.h"
 #include "base/TextUtil.h"
@@ -55,7 +56,9 @@ void TestConnection(const std::string& connectionOrName, const std::string& user
     if (!connection.empty() && connection.find_first_of(":= ") == std::string::npos) connection = NamedConnection(connection);
     auto secret = SecretStore::Get(SecretStore::ReferenceFor(connection, user));
     DatabaseLimits limits = DatabaseLimitsFromSettings();
-    OpenDatabase(ParseDatabaseAddress(connection, baseFolder), user, secret.value_or(""))->query("SELECT 1", limits);
+    OpenDatabase(ParseDatabaseAddress(chart::Cp1252ToUtf8(connection), baseFolder), chart::Cp1252ToUtf8(user),
+                 chart::Cp1252ToUtf8(secret.value_or("")))
+        ->query("SELECT 1", limits);
 }
 
 std::string ContentDocumentOf(const QueryResult& result, long from, long size, int labelColumns) {
@@ -91,8 +94,10 @@ std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const 
         if (!secret) fail("The secret store of this user holds no password for the chart's connection; give it again on its database page");
         password = *secret;
     }
-    DatabaseAddress address = ParseDatabaseAddress(connection, pageFolder);
-    QueryResult result = OpenDatabase(address, user, password)->query(chart.GetProperty("FPDBQUERY"), limits);
+    // The chart's texts are in the code page; the databases take UTF-8.
+    DatabaseAddress address = ParseDatabaseAddress(chart::Cp1252ToUtf8(connection), pageFolder);
+    QueryResult result = OpenDatabase(address, chart::Cp1252ToUtf8(user), chart::Cp1252ToUtf8(password))
+                             ->query(chart::Cp1252ToUtf8(chart.GetProperty("FPDBQUERY")), limits);
     return ContentDocumentOf(result, NumberSetting(chart, "DBHTMLFROM", 1), NumberSetting(chart, "DBHTMLSIZE", 0),
                              static_cast<int>(NumberSetting(chart, "DBHTMLROWLABELCTR", 0)));
 }

@@ -2,7 +2,8 @@
 // Databases a chart's query reads from when its page is made: SQLite files ("sqlite:PATH") and
 // PostgreSQL servers (a "postgresql://" address or a keyword string such as "host=h dbname=d").
 // Queries run read-only, one statement each, within a time limit, and their results are bounded.
-// Texts come back in the system's code page, characters it lacks carried (base/Cp1252.h).
+// What goes in (connections, names, queries) is UTF-8, as the databases take it; texts come back
+// in the system's code page, characters it lacks carried (base/Cp1252.h).
 //
 // The drivers are a library of their own, loaded at the first database opened.
 

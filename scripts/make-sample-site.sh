@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 
 pv() { "$plotvane_bin" --install install "$@"; }
 
-nav_items='index.html|Home;bar.html|Bar;line.html|Line;area.html|Area;pie.html|Pie;scatter.html|Scatter;stock.html|Stock;table.html|Table;buttons.html|Buttons;snippets.html|Snippets'
+nav_items='index.html|Home;bar.html|Bar;line.html|Line;area.html|Area;pie.html|Pie;scatter.html|Scatter;stock.html|Stock;table.html|Table;database.html|Database;buttons.html|Buttons;snippets.html|Snippets'
 
 # skeleton FILE TITLE INTRO: a page with its heading and introduction; controls go after them.
 skeleton() {
@@ -111,6 +111,15 @@ for kind in bar line area pie scatter stock table; do
   footer "$page"
 done
 
+# A chart fed by a query: the page takes the data of offices.db (beside it) when it is made.
+page=$work/database.html
+cp install/samples/offices.db "$work/"
+skeleton "$page" 'From a database' 'Units sold by office and quarter, read from the SQLite file offices.db beside this page when the page was made: render the page again after the data changes.'
+pv page insert "$page" --class chart --id Offices --class-name 'BAR CHART' --width 640 --height 360 \
+  DBHTMLCONNECTION=sqlite:offices.db DBHTMLROWLABELCTR=1 \
+  "FPDBQUERY=SELECT quarter AS Quarter, sum(CASE office WHEN 'Zürich' THEN units END) AS Zürich, sum(CASE office WHEN 'Genève' THEN units END) AS Genève, sum(CASE office WHEN 'Basel' THEN units END) AS Basel FROM sales GROUP BY quarter ORDER BY quarter"
+footer "$page"
+
 page=$work/buttons.html
 skeleton "$page" 'Buttons' 'Chart buttons drive the chart above them: step through the rows, turn the chart, show its data as a table, or draw it in 3D.'
 chart "$page" Sales 'BAR CHART' "$quarters" "$regions" "$units"
@@ -129,4 +138,4 @@ pv page insert "$page" --class snippet --id Modified --snippet LastModified
 pv page insert "$page" --class snippet --id Mail --snippet MailLink 'SUBJECT=The sample site'
 footer "$page"
 
-cp "$work"/*.html "$out"/
+cp "$work"/*.html "$work"/*.db "$out"/

@@ -84,6 +84,9 @@ TEST(DatabaseContents, ASqliteFileBesideThePageIsQueried) {
     EXPECT_EQ(f.contents({{"DBHTMLCONNECTION", "sqlite:sales.db"}, {"FPDBQUERY", "SELECT city FROM sales WHERE 0"}}),
               "<xml><rows></><cols><col>city</></><data></></>")
         << "an empty result";
+    EXPECT_EQ(f.contents({{"DBHTMLCONNECTION", "sqlite:sales.db"}, {"FPDBQUERY", "SELECT count(*) AS \"n\xfc\" FROM sales WHERE city = 'Z\xfcrich'"}}),
+              "<xml><rows><row>1</></><cols><col>n\xfc</></><data><value>1</></></>")
+        << "the query's own characters reach the database as it reads them";
 }
 
 TEST(DatabaseContents, OnlyOneReadingStatementRunsAndFailuresSayWhy) {
