@@ -15,7 +15,7 @@ std::string MissingDisplay();
 // While it lives, a window system that fails to start ends the program with exit status 1 and a
 // message on standard error instead of an abort; the previous message handling returns after.
 class WindowSystemStart {
-  public:
+public:
     WindowSystemStart();
     ~WindowSystemStart();
     WindowSystemStart(const WindowSystemStart&) = delete;
