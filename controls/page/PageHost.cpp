@@ -104,7 +104,9 @@ void PageHost::checkValues(const Loaded& loaded, const Assignments& values) {
 void PageHost::setContents(Loaded& loaded, const std::string& contents) {
     auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
     if (!chart) fail("Contents go with a chart control only");
-    if (!chart->TryXmlContents(contents)) fail("The contents are no content document");
+    if (!chart->TryXmlContents(contents))
+        fail("The contents are no content document (<xml><rows>...); make one from a text or CSV file with "
+             "\"plotvane import text FILE\", or from a workbook with \"plotvane import sheet FILE\"");
     chart->SetProperty("Contents", contents);
 }
 

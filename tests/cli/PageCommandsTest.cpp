@@ -78,6 +78,11 @@ TEST_F(Cli, ChartControlsInPagesAndTheImageMethod) {
     };
     pvtest::WriteFile(work.file("data.xml"), "<xml><rows><row>A</><row>B</></><cols><col>x</></><data><value>1</><value>2</></></>");
     std::string html = work.file("chart.html");
+    // A CSV file is no content document: the message says how to make one.
+    pvtest::WriteFile(work.file("data.csv"), "Region,Q1\nEast,3\n");
+    RunResult csv = pv({"page", "insert", html, "--class", "chart", "--id", "Sales", "--contents", work.file("data.csv")});
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_NE(csv.err.find("\"plotvane import text FILE\""), std::string::npos) << csv.err;
     ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Sales", "--contents", work.file("data.xml"),
                   "--class-name", "LINE CHART", "BGIMAGE=sky.png"}).status, 0);
     EXPECT_EQ(pv({"page", "list", html}).out, "chart Sales 400 300\n");
