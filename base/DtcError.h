@@ -18,6 +18,7 @@ enum ErrorNumber : int {
     ErrPermissionDenied = 70,
     ErrPathFileAccess = 75,
     ErrBadFileFormat = 321,   // the file is not of the expected kind, or damaged
+    ErrInvalidPropertyValue = 380,  // a value the property does not take
     ErrNoSuchProperty = 438,  // object doesn't support this property or method
     ErrTemplate = 1001,       // a template could not be processed
     ErrTemplateLimit = 1002,  // a template run hit one of the bounds on runaway expansion

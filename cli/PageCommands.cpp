@@ -25,16 +25,36 @@ void checkPairs(CLI::App* command, const std::vector<std::string>& pairs) {
     command->callback([&pairs] { assignmentsFrom(pairs); });
 }
 
-// A KEY the control does not define is a mistake on the command line: usage status.
+// A KEY the control does not define, or a value it does not take, is a mistake on the command
+// line: usage status.
 int changePage(const std::function<void()>& change) {
     try {
         change();
     } catch (const DtcError& e) {
-        if (e.number() != ErrNoSuchProperty) throw;
+        if (e.number() != ErrNoSuchProperty && e.number() != ErrInvalidPropertyValue) throw;
         std::cerr << "plotvane: " << e.description() << "\n";
         return ExitUsage;
     }
     return ExitOk;
+}
+
+// A button that drives a chart the page does not hold does nothing: said, though the page is
+// written (the chart may be added next).
+void WarnOfMissingChart(page::PageHost& host, const std::string& id) {
+    const page::Span* button = nullptr;
+    std::string charts;
+    for (const page::Span& span : host.controls()) {
+        if (span.id == id && span.className == "button") button = &span;
+        if (span.className == "chart") charts += (charts.empty() ? "" : ", ") + span.id;
+    }
+    if (!button) return;
+    std::string chart = host.get(id, "CHARTID");
+    if (!chart.empty() && chart.back() == '\n') chart.pop_back();
+    for (const page::Span& span : host.controls())
+        if (span.className == "chart" && span.id == chart) return;
+    std::cerr << "plotvane: warning: button \"" << ToTerminal(id) << "\" drives the chart \"" << ToTerminal(chart)
+              << "\", which is not on the page" << (charts.empty() ? " (it has no chart)" : " (its charts: " + charts + ")")
+              << "\n";
 }
 
 // A page, or a folder of pages for --recursive; anything else is refused as a single page is.
@@ -132,6 +152,7 @@ void AddPageCommands(CommandSet& commands) {
         return changePage([&] {
             host.insert(control);
             host.save();
+            WarnOfMissingChart(host, control.id);
         });
     });
     insert->add_option("PAGE", args->page, "HTML page")->required();
@@ -158,6 +179,7 @@ void AddPageCommands(CommandSet& commands) {
         return changePage([&] {
             host.set(args->id, assignmentsFrom(args->pairs), contents);
             host.save();
+            WarnOfMissingChart(host, args->id);
         });
     });
     set->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);

@@ -2,6 +2,8 @@
 // How a customizer reads the variables of its spec section: which become entries of its form
 // (captioned editors, dividers, messages, the comment) and what an editor's spec value says.
 
+#include "controls/EditorSpec.h"
+
 #include <string>
 #include <vector>
 
@@ -15,15 +17,8 @@ SpecKind KindOfSpecKey(const std::string& key);
 // The variable an editor entry edits: its key up to the first "_".
 std::string SpecVariable(const std::string& key);
 
-struct EditorSpec {
-    std::string caption;
-    // None: a text box; some: a drop-down list of them.
-    std::vector<std::string> choices;
-    // "|DISABLED" anywhere in the value.
-    bool disabled = false;
-};
-// "Caption[,choice,choice...][|DISABLED]".
-EditorSpec ParseEditorSpec(const std::string& value);
+using pv::EditorSpec;
+using pv::ParseEditorSpec;
 
 // The rows a message label of that height takes: 0.4 + height / 300, rounded to the nearest whole
 // number, halves to even.

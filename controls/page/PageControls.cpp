@@ -6,6 +6,7 @@
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
 #include "controls/DatabaseContents.h"
+#include "controls/EditorSpec.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/IniModule.h"
@@ -99,6 +100,36 @@ void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::stri
         throw DtcError(ErrNoSuchProperty,
                        "Control \"" + loaded.site->name() + "\" has no key \"" + key + "\"; its keys are: " +
                            (list.empty() ? "(none)" : list),
+                       "page");
+    }
+}
+
+std::vector<std::string> ListedValues(const LoadedControl& loaded, const std::string& key) {
+    const std::string file = loaded.control->templateFile();
+    // The customizer's entry for the key, when it offers a list.
+    if (IniModule::LocateTemplate(file).empty()) return {};
+    DictionaryRef specs = IniModule::LoadSectionVariables(file, "ADVANCED_SPEC");
+    std::vector<std::string> choices = ParseEditorSpec(specs->atGet(key + "_SPEC")).choices;
+    if (!choices.empty()) return choices;
+    // The list the template names after the key's plural ("ACTIONS" for "ACTION").
+    std::string list = IniModule::LoadSectionVariables(file, "PROPERTY")->atGet(key + "S");
+    std::vector<std::string> entries;
+    for (size_t start = 0; !list.empty() && start <= list.size();) {
+        size_t comma = std::min(list.find(',', start), list.size());
+        entries.emplace_back(TrimSpaces(std::string_view(list).substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return entries;
+}
+
+void RequireListedValues(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) {
+        std::vector<std::string> listed = ListedValues(loaded, key);
+        if (listed.empty() || std::find(listed.begin(), listed.end(), value) != listed.end()) continue;
+        std::string list;
+        for (const std::string& choice : listed) list += (list.empty() ? "" : ", ") + choice;
+        throw DtcError(ErrInvalidPropertyValue,
+                       "Control \"" + loaded.site->name() + "\": \"" + value + "\" is no value of " + key + "; it takes " + list,
                        "page");
     }
 }

@@ -36,6 +36,12 @@ void RequireTemplateFile(const LoadedControl& loaded);
 // Throws DtcError ErrNoSuchProperty, listing the control's keys, for a key its template does not
 // define: such a value would be written once and lost at the next read.
 void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::string>& keys);
+// The values a key may take when its template lists them: the choices of its customizer entry
+// (section ADVANCED_SPEC, "KEY_SPEC Caption,CHOICE,CHOICE"), or the entries of the list the
+// section PROPERTY names after the key's plural ("ACTIONS" for "ACTION"). None: any value.
+std::vector<std::string> ListedValues(const LoadedControl& loaded, const std::string& key);
+// Throws DtcError ErrInvalidPropertyValue, naming the values there are, for a value not listed.
+void RequireListedValues(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values);
 
 // The page's text; a page that does not exist yet is a new one (NewPageText).
 std::string ReadPageText(const std::string& path);

@@ -79,6 +79,12 @@ void PageHost::insert(const NewControl& request) {
     auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
     if (!request.chartClass.empty()) {
         if (!chart) fail("A chart class goes with a chart control only");
+        const auto& classes = chart::ChartClasses();
+        if (std::none_of(classes.begin(), classes.end(), [&](const std::string& c) { return EqualsNoCase(c, request.chartClass); })) {
+            std::string list;
+            for (const std::string& c : classes) list += (list.empty() ? "" : ", ") + c;
+            throw DtcError(ErrInvalidPropertyValue, "\"" + request.chartClass + "\" is no chart class; the classes are " + list, "page");
+        }
         chart->DiagramClass(request.chartClass);
     }
     if (!request.contents.empty()) setContents(loaded, request.contents);
@@ -99,6 +105,7 @@ void PageHost::checkValues(const Loaded& loaded, const Assignments& values) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : values) keys.push_back(key);
     RequireDefinedKeys(loaded, keys);
+    RequireListedValues(loaded, values);
 }
 
 void PageHost::setContents(Loaded& loaded, const std::string& contents) {

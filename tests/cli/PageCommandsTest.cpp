@@ -67,6 +67,27 @@ TEST_F(Cli, PageCommandsKeepControlsInThePage) {
     EXPECT_NE(unknown.err.find("LABEL"), std::string::npos) << unknown.err;
     EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "B2", "label=Go"}).status, 2);
     EXPECT_EQ(pvtest::ReadFile(html), text);
+
+    // Values the template lists are refused when they are none of them, naming those there are.
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } refused[] = {
+        {{"page", "set", html, "--id", "Next", "ACTION=FOO"}, "\"FOO\" is no value of ACTION; it takes REFRESH, NEXTROW"},
+        {{"page", "insert", html, "--class", "chart", "--id", "Pie", "--class-name", "DONUT CHART"},
+         "\"DONUT CHART\" is no chart class; the classes are BAR CHART"},
+        {{"page", "insert", html, "--class", "chart", "--id", "Pic", "DISPLAYAS=PICTURE"}, "it takes APPLET, IMAGE"},
+    };
+    for (const auto& r : refused) {
+        RunResult run = pv(r.args);
+        EXPECT_EQ(run.status, 2) << r.said;
+        EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(pvtest::ReadFile(html), text);
+    RunResult lonely = pv({"page", "set", html, "--id", "Next", "CHARTID=Nowhere"});
+    EXPECT_EQ(lonely.status, 0) << "the chart may come next";
+    EXPECT_NE(lonely.err.find("warning: button \"Next\" drives the chart \"Nowhere\", which is not on the page"), std::string::npos)
+        << lonely.err;
 }
 
 TEST_F(Cli, ChartControlsInPagesAndTheImageMethod) {
