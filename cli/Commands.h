@@ -34,6 +34,12 @@ private:
 };
 
 void AddVersionFlag(CLI::App* app);
+// Whether a failure's report ends with its error number and source ("(error 5 in page)"), for
+// callers that need them: the root option --verbose.
+inline bool ShowErrorNumbers = false;
+// A failure as the command reports it on standard error: "plotvane: DESCRIPTION", and with
+// --verbose its number and source.
+std::string FailureReport(const std::string& description, int number, const std::string& source);
 // Writes bytes to standard output exactly as they are.
 void WriteOut(const std::string& bytes);
 // The output file name that stands for standard output ("-o -").

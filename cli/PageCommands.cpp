@@ -92,8 +92,7 @@ private:
 };
 
 void reportFailure(const page::PageFailure& failure) {
-    std::string text = "plotvane: " + failure.description + " (error " + std::to_string(failure.number) + " in " +
-                       failure.source + ")\n";
+    std::string text = FailureReport(failure.description, failure.number, failure.source);
     for (const std::string& message : failure.messages) text += message + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);

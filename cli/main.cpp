@@ -42,6 +42,12 @@ void AddVersionFlag(CLI::App* app) {
         "Display program version information and exit");
 }
 
+std::string FailureReport(const std::string& description, int number, const std::string& source) {
+    std::string report = "plotvane: " + description;
+    if (ShowErrorNumbers) report += " (error " + std::to_string(number) + " in " + source + ")";
+    return report + "\n";
+}
+
 void WriteOut(const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fflush(stdout);
@@ -110,6 +116,7 @@ int main(int argc, char** argv) {
     std::string installFolder;
     app.add_option("--install", installFolder, "Use DIR as the installation folder for this run")
         ->type_name("DIR");
+    app.add_flag("--verbose", ShowErrorNumbers, "End each failure's report with its error number and source");
 
     CommandSet commands(app);
     const char* setUp = GroupToSetUp(argc, argv);
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
         for (const Command& command : commands.commands())
             if (command.app->parsed()) return command.run();
     } catch (const pv::DtcError& e) {
-        std::cerr << "plotvane: " << e.description() << " (error " << e.number() << " in " << e.source() << ")\n";
+        std::cerr << FailureReport(e.description(), e.number(), e.source());
         return ExitFailure;
     } catch (const std::exception& e) {
         std::cerr << "plotvane: " << e.what() << "\n";

@@ -155,7 +155,10 @@ TEST_F(Cli, PageRenderTakesManyPagesAndFoldersOfThem) {
     r = pv({"page", "render", "--recursive", "--jobs", "2", site, single});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Rendered 3 pages, 1 failed\n");
-    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker (error 5 in page)\n");
+    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker\n");
+    r = pv({"--verbose", "page", "render", site + "/sub/c.html"});
+    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker (error 5 in page)\n")
+        << "with --verbose, the number and source a script may test";
     for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", single}) EXPECT_EQ(pvtest::ReadFile(page), rendered) << page;
     EXPECT_EQ(pvtest::ReadFile(site + "/sub/c.html"), damaged);
     EXPECT_EQ(pvtest::ReadFile(site + "/notes.txt"), stale) << "only pages are taken from folders";
@@ -318,7 +321,7 @@ TEST_F(Cli, EveryCommandReportsADamagedSpanAlike) {
     for (const Damage& d : damages) {
         pvtest::WriteFile(page, d.text);
         const std::string line = std::to_string(1 + std::count(d.text.begin(), d.text.begin() + d.text.find("<!--"), '\n'));
-        const std::string reported = "plotvane: " + page + ", line " + line + ": " + d.reason + " (error 5 in page)\n";
+        const std::string reported = "plotvane: " + page + ", line " + line + ": " + d.reason + "\n";
         for (std::vector<std::string> args : commands) {
             args.insert(args.begin(), {"--install", inst});
             RunResult r = plotvane(args);
