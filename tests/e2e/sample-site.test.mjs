@@ -51,10 +51,11 @@ async function drawnCharts(page) {
 }
 
 describe('the sample site made by the site wizard', { timeout: 120000 }, () => {
-  test('holds the run-time beside an index page, a page per chart class, buttons and snippets', () => {
+  test('holds the run-time beside an index page, a page per chart class, a database chart, buttons and snippets', () => {
     assert.ok(existsSync(path.join(siteDir, 'plotvane', 'plotvane.js')));
-    assert.deepEqual(pages, ['area.html', 'bar.html', 'buttons.html', 'index.html', 'line.html', 'pie.html',
-      'scatter.html', 'snippets.html', 'stock.html', 'table.html']);
+    assert.deepEqual(pages, ['area.html', 'bar.html', 'buttons.html', 'database.html', 'index.html', 'line.html',
+      'pie.html', 'scatter.html', 'snippets.html', 'stock.html', 'table.html']);
+    assert.ok(existsSync(path.join(siteDir, 'offices.db')), 'the database beside the page that reads it');
   });
 
   test('every page draws its charts without errors and links only to pages of the site', async () => {
