@@ -74,9 +74,10 @@ std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::st
 
 std::vector<std::string> ImageFoldersOf(const std::string& pagePath) { return {folderOf(pagePath), IniModule::InstallFolder()}; }
 
-PageImages::PageImages(const std::string& pagePath)
+PageImages::PageImages(const std::string& pagePath, const std::string& sourcePage)
     : pageName_(std::filesystem::path(pagePath).filename().string()),
-      oldPrefix_(std::filesystem::path(pagePath).stem().string()), imageFolders_(ImageFoldersOf(pagePath)) {}
+      oldPrefix_(std::filesystem::path(pagePath).stem().string()),
+      imageFolders_(ImageFoldersOf(sourcePage.empty() ? pagePath : sourcePage)) {}
 
 void PageImages::prepare(ChartDTC& chart, const std::string& id) {
     prepared_.insert(id);

@@ -25,8 +25,10 @@ std::vector<std::string> ImageFoldersOf(const std::string& pagePath);
 
 class PageImages {
 public:
-    // `pagePath` names the images (its file name).
-    explicit PageImages(const std::string& pagePath = {});
+    // `pagePath` names the images (its file name). A page rendered into another folder than its
+    // own (a preview) gives its own page as `sourcePage`: its charts' relative addresses (a
+    // background image, a database file) start at that page's folder.
+    explicit PageImages(const std::string& pagePath = {}, const std::string& sourcePage = {});
 
     // Before the chart's run-time text is made: for a chart shown as a picture, draws the image,
     // keeps it to be written and gives the chart its picture form; for the script form, clears it.

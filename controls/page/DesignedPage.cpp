@@ -174,7 +174,7 @@ std::string DesignedPage::renderPreview(const std::string& folder) {
     namespace fs = std::filesystem;
     std::string name = path_.substr(path_.find_last_of('/') + 1);
     std::string page = folder + "/" + (name.empty() ? "page.html" : name);
-    PageImages images(page);
+    PageImages images(page, path_);
     std::string text = render(images);
     images.write(page, true);
     WriteFileAtomically(page, text, "page", Durability::Unflushed);

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -115,6 +116,22 @@ TEST_F(DesignedPageTest, APreviewHasThePageAndTheRunTimeBesideIt) {
     EXPECT_NE(pvtest::ReadFile(shown).find("plotvane/plotvane.js"), std::string::npos);
     EXPECT_EQ(pvtest::ReadFile(preview.file("plotvane/plotvane.js")), "// run-time\n");
     EXPECT_FALSE(std::filesystem::exists(file("shop.html"))) << "the preview writes nothing beside the page";
+}
+
+// The preview is written elsewhere, but its charts read what lies beside the page itself.
+TEST_F(DesignedPageTest, APreviewReadsTheChartsDatabaseBesideThePage) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file("data.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(k TEXT, v INT); INSERT INTO t VALUES ('Alpha', 7);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    page::DesignedPage page(file("shop.html"));
+    auto& chart = dynamic_cast<ChartDTC&>(*page.insert("chart").control);
+    chart.SetValue("DBHTMLCONNECTION", "sqlite:data.db");
+    chart.SetValue("DBHTMLROWLABELCTR", "1");
+    chart.SetValue("FPDBQUERY", "SELECT k, v FROM t");
+    pvtest::TempDir preview;
+    std::string shown = page.renderPreview(preview.path());
+    EXPECT_NE(pvtest::ReadFile(shown).find("&lt;row&gt;Alpha&lt;/&gt;"), std::string::npos);
 }
 
 // A page open in the designer while a command changes it: saving would undo that change, so the
