@@ -6,11 +6,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pv {
 
 // Replaces every occurrence of `find` (exact comparison); an empty `find` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+// The texts one after the other, `separator` between each two ("A, B, C").
+std::string JoinTexts(const std::vector<std::string>& texts, std::string_view separator = ", ");
 
 // Removes surrounding space characters (spaces only, as the platform's trim does). Inline: the
 // processor trims every line and reference it reads.

@@ -1,10 +1,12 @@
 #include "base/DtcError.h"
 #include "base/FileIo.h"
+#include "base/TextUtil.h"
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -41,19 +43,18 @@ int changePage(const std::function<void()>& change) {
 // A button that drives a chart the page does not hold does nothing: said, though the page is
 // written (the chart may be added next).
 void WarnOfMissingChart(page::PageHost& host, const std::string& id) {
-    const page::Span* button = nullptr;
-    std::string charts;
+    bool isButton = false;
+    std::vector<std::string> charts;
     for (const page::Span& span : host.controls()) {
-        if (span.id == id && span.className == "button") button = &span;
-        if (span.className == "chart") charts += (charts.empty() ? "" : ", ") + span.id;
+        isButton |= span.id == id && span.className == "button";
+        if (span.className == "chart") charts.push_back(span.id);
     }
-    if (!button) return;
+    if (!isButton) return;
     std::string chart = host.get(id, "CHARTID");
     if (!chart.empty() && chart.back() == '\n') chart.pop_back();
-    for (const page::Span& span : host.controls())
-        if (span.className == "chart" && span.id == chart) return;
+    if (std::find(charts.begin(), charts.end(), chart) != charts.end()) return;
     std::cerr << "plotvane: warning: button \"" << ToTerminal(id) << "\" drives the chart \"" << ToTerminal(chart)
-              << "\", which is not on the page" << (charts.empty() ? " (it has no chart)" : " (its charts: " + charts + ")")
+              << "\", which is not on the page" << (charts.empty() ? " (it has no chart)" : " (its charts: " + JoinTexts(charts) + ")")
               << "\n";
 }
 

@@ -95,8 +95,7 @@ void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::stri
     std::vector<std::string> defined = loaded.control->definedKeys();
     for (const std::string& key : keys) {
         if (std::find(defined.begin(), defined.end(), key) != defined.end()) continue;
-        std::string list;
-        for (const std::string& name : defined) list += (list.empty() ? "" : ", ") + name;
+        std::string list = JoinTexts(defined);
         throw DtcError(ErrNoSuchProperty,
                        "Control \"" + loaded.site->name() + "\" has no key \"" + key + "\"; its keys are: " +
                            (list.empty() ? "(none)" : list),
@@ -111,25 +110,19 @@ std::vector<std::string> ListedValues(const LoadedControl& loaded, const std::st
     DictionaryRef specs = IniModule::LoadSectionVariables(file, "ADVANCED_SPEC");
     std::vector<std::string> choices = ParseEditorSpec(specs->atGet(key + "_SPEC")).choices;
     if (!choices.empty()) return choices;
-    // The list the template names after the key's plural ("ACTIONS" for "ACTION").
+    // The list the template names after the key's plural ("ACTIONS" for "ACTION"), read as the
+    // choices of an entry without a caption.
     std::string list = IniModule::LoadSectionVariables(file, "PROPERTY")->atGet(key + "S");
-    std::vector<std::string> entries;
-    for (size_t start = 0; !list.empty() && start <= list.size();) {
-        size_t comma = std::min(list.find(',', start), list.size());
-        entries.emplace_back(TrimSpaces(std::string_view(list).substr(start, comma - start)));
-        start = comma + 1;
-    }
-    return entries;
+    return list.empty() ? std::vector<std::string>{} : ParseEditorSpec("," + list).choices;
 }
 
 void RequireListedValues(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values) {
     for (const auto& [key, value] : values) {
         std::vector<std::string> listed = ListedValues(loaded, key);
         if (listed.empty() || std::find(listed.begin(), listed.end(), value) != listed.end()) continue;
-        std::string list;
-        for (const std::string& choice : listed) list += (list.empty() ? "" : ", ") + choice;
         throw DtcError(ErrInvalidPropertyValue,
-                       "Control \"" + loaded.site->name() + "\": \"" + value + "\" is no value of " + key + "; it takes " + list,
+                       "Control \"" + loaded.site->name() + "\": \"" + value + "\" is no value of " + key + "; it takes " +
+                           JoinTexts(listed),
                        "page");
     }
 }

@@ -81,9 +81,8 @@ void PageHost::insert(const NewControl& request) {
         if (!chart) fail("A chart class goes with a chart control only");
         const auto& classes = chart::ChartClasses();
         if (std::none_of(classes.begin(), classes.end(), [&](const std::string& c) { return EqualsNoCase(c, request.chartClass); })) {
-            std::string list;
-            for (const std::string& c : classes) list += (list.empty() ? "" : ", ") + c;
-            throw DtcError(ErrInvalidPropertyValue, "\"" + request.chartClass + "\" is no chart class; the classes are " + list, "page");
+            throw DtcError(ErrInvalidPropertyValue,
+                           "\"" + request.chartClass + "\" is no chart class; the classes are " + JoinTexts(classes), "page");
         }
         chart->DiagramClass(request.chartClass);
     }
