@@ -49,6 +49,10 @@ public:
     double real(std::string_view name) const { return get(name).asDouble(); }
     std::string text(std::string_view name) const { return get(name).asText(); }
 
+    // The members in schema order, and their values by position, for walking every member.
+    const std::vector<MemberSpec>& members() const { return schema_; }
+    const StyleValue& valueAt(size_t index) const { return values_.at(index); }
+
     // NAME="value" for every member that differs from its initial value, in schema order.
     std::string changedAttributes() const;
     // Takes a value read from a style document; unknown names and unusable values are passed over.

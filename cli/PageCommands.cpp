@@ -17,15 +17,24 @@ namespace pv::cli {
 namespace {
 
 // Values typed in the terminal's character set, kept in the page's (TerminalText.h).
-page::Assignments assignmentsFrom(const std::vector<std::string>& pairs) {
-    page::Assignments assignments = SplitPairs(pairs, "KEY=VALUE");
+page::Assignments assignmentsFrom(const std::vector<std::string>& pairs, const std::string& label = "KEY=VALUE") {
+    page::Assignments assignments = SplitPairs(pairs, label);
     for (auto& [key, value] : assignments) value = FromTerminal(value);
     return assignments;
 }
 
-void checkPairs(CLI::App* command, const std::vector<std::string>& pairs) {
-    command->callback([&pairs] { assignmentsFrom(pairs); });
+page::Assignments stylesFrom(const std::vector<std::string>& pairs) { return assignmentsFrom(pairs, "--style"); }
+
+void checkPairs(CLI::App* command, const std::vector<std::string>& pairs, const std::vector<std::string>& styles) {
+    command->callback([&pairs, &styles] {
+        assignmentsFrom(pairs);
+        stylesFrom(styles);
+    });
 }
+
+const char* const StyleHelp =
+    "For a chart: set a style member, such as yAxis.Title=Units, series[0].ForeColor=#D62728 or bIsRotated=true "
+    "(repeatable; see \"Style members\" in the manual)";
 
 // A KEY the control does not define, or a value it does not take, is a mistake on the command
 // line: usage status.
@@ -134,7 +143,8 @@ void AddPageCommands(CommandSet& commands) {
         std::optional<std::string> key;
         int width = 0, height = 0;
         bool raw = false;
-        std::vector<std::string> pairs;
+        std::vector<std::string> pairs, styles;
+        bool listStyles = false;
         std::vector<std::string> pages;  // page render: pages and folders
         bool recursive = false;
         unsigned jobs = 0;
@@ -146,6 +156,7 @@ void AddPageCommands(CommandSet& commands) {
         if (!args->contentsFile.empty())
             control.contents = FromTerminalInput(ReadFileOrThrow(args->contentsFile, "page insert"));
         control.chartClass = args->chartClass;
+        control.styles = stylesFrom(args->styles);
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
         page::PageHost host(args->page, page::PageAccess::Edit);
@@ -166,7 +177,8 @@ void AddPageCommands(CommandSet& commands) {
     insert->add_option("KEY=VALUE", args->pairs,
                        "Values set through the control, in order (in the terminal's character set; characters "
                        "windows-1252 lacks are kept as &#N; references)");
-    checkPairs(insert, args->pairs);
+    insert->add_option("--style", args->styles, StyleHelp)->type_name("PATH=VALUE")->allow_extra_args(false);
+    checkPairs(insert, args->pairs, args->styles);
 
     CLI::App* set = commands.add(group, "set", "Set values of a control and regenerate it", [args] {
         std::string contents;
@@ -177,7 +189,7 @@ void AddPageCommands(CommandSet& commands) {
         // The page is locked once the inputs are read: a slow pipe would hold up other commands.
         page::PageHost host(args->page, page::PageAccess::Edit);
         return changePage([&] {
-            host.set(args->id, assignmentsFrom(args->pairs), contents);
+            host.set(args->id, assignmentsFrom(args->pairs), contents, stylesFrom(args->styles));
             host.save();
             WarnOfMissingChart(host, args->id);
         });
@@ -189,11 +201,16 @@ void AddPageCommands(CommandSet& commands) {
     set->add_option("KEY=VALUE", args->pairs,
                     "Values set through the control, in order (in the terminal's character set; characters "
                     "windows-1252 lacks are kept as &#N; references)");
-    checkPairs(set, args->pairs);
+    set->add_option("--style", args->styles, StyleHelp)->type_name("PATH=VALUE")->allow_extra_args(false);
+    checkPairs(set, args->pairs, args->styles);
 
     CLI::App* get = commands.add(group, "get", "Print a control's custom properties, or one value", [args] {
         page::PageHost host(args->page);
-        std::string values = host.get(args->id, args->key);
+        if (args->listStyles && args->key) {
+            std::cerr << "plotvane: page get: --styles lists every member that was set; it takes no KEY\n";
+            return int(ExitUsage);
+        }
+        std::string values = args->listStyles ? host.styles(args->id) : host.get(args->id, args->key);
         WriteOut(args->raw ? values : ToTerminal(values));
         return int(ExitOk);
     });
@@ -201,6 +218,7 @@ void AddPageCommands(CommandSet& commands) {
     get->add_option("--id", args->id, "The control's name on the page")->required();
     get->add_option("KEY", args->key, "Print only this value");
     get->add_flag("--raw", args->raw, "Print the stored bytes (windows-1252, with &#N; references) as they are");
+    get->add_flag("--styles", args->listStyles, "For a chart: print its style members that differ from their defaults (PATH=VALUE)");
 
     CLI::App* list = commands.add(group, "list", "Print class, id, width and height of every control", [args] {
         page::PageHost host(args->page);

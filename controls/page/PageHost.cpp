@@ -5,6 +5,7 @@
 #include "base/TextUtil.h"
 #include "controls/ButtonDTC.h"
 #include "controls/ChartDTC.h"
+#include "controls/ChartStyleSettings.h"
 #include "controls/SnippetDTC.h"
 
 
@@ -87,6 +88,7 @@ void PageHost::insert(const NewControl& request) {
         chart->DiagramClass(request.chartClass);
     }
     if (!request.contents.empty()) setContents(loaded, request.contents);
+    setStyles(loaded, request.styles);
     checkValues(loaded, request.values);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded);
@@ -116,11 +118,19 @@ void PageHost::setContents(Loaded& loaded, const std::string& contents) {
     chart->SetProperty("Contents", contents);
 }
 
-void PageHost::set(const std::string& id, const Assignments& values, const std::string& contents) {
+void PageHost::setStyles(Loaded& loaded, const Assignments& styles) {
+    if (styles.empty()) return;
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
+    if (!chart) fail("Style members go with a chart control only");
+    SetChartStyles(*chart, styles);
+}
+
+void PageHost::set(const std::string& id, const Assignments& values, const std::string& contents, const Assignments& styles) {
     size_t index = indexOf(id);
     Loaded loaded = load(spans_[index]);
     checkValues(loaded, values);
     if (!contents.empty()) setContents(loaded, contents);
+    setStyles(loaded, styles);
     for (const auto& [key, value] : values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded);
     replace(spans_[index].begin, spans_[index].end, span);
@@ -134,6 +144,13 @@ std::string PageHost::get(const std::string& id, const std::optional<std::string
     if (auto* snippet = dynamic_cast<SnippetDTC*>(loaded.control.get())) return snippet->variables()->Dump();
     if (chart) return chart->PrintableProperties();
     return {};
+}
+
+std::string PageHost::styles(const std::string& id) {
+    Loaded loaded = load(find(id));
+    auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
+    if (!chart) fail(path_ + ": control \"" + id + "\" is no chart, and only charts have style members");
+    return ChartStyleListing(*chart);
 }
 
 void PageHost::renderAll() {

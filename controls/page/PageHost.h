@@ -31,6 +31,7 @@ struct NewControl {
     Assignments values;
     std::string contents = {};    // for a chart: its content document
     std::string chartClass = {};  // for a chart: its class
+    Assignments styles = {};      // for a chart: style members by path (controls/ChartStyleSettings.h)
 };
 
 // A page read to be looked at, or to be changed and saved: then its lock (base/FileLock.h)
@@ -46,11 +47,14 @@ public:
 
     const std::vector<Span>& controls() const { return spans_; }
     void insert(const NewControl& control);
-    // Sets values through the control; a chart also takes a new content document when one is given.
-    // Keys the control does not define are refused (DtcError ErrNoSuchProperty).
-    void set(const std::string& id, const Assignments& values, const std::string& contents = {});
+    // Sets values through the control; a chart also takes a new content document and style
+    // members when given. Keys the control does not define are refused (DtcError ErrNoSuchProperty).
+    void set(const std::string& id, const Assignments& values, const std::string& contents = {},
+             const Assignments& styles = {});
     // The control's custom properties as a listing, or one key's value and a line break.
     std::string get(const std::string& id, const std::optional<std::string>& key);
+    // A chart's style members that differ from their initial values, "PATH=value" lines.
+    std::string styles(const std::string& id);
     // Reads, saves and regenerates every control.
     void renderAll();
     // Writes the page to `path` (its own file when empty) through a temporary file, after the
@@ -78,6 +82,7 @@ private:
     // RegenerateSpan, its failures said of this page.
     std::string regenerate(Loaded& loaded);
     void setContents(Loaded& loaded, const std::string& contents);
+    void setStyles(Loaded& loaded, const Assignments& styles);
     // Refuses values for keys the control's template does not define (they would be lost).
     void checkValues(const Loaded& loaded, const Assignments& values);
     // Puts a span's new text in place of the old span (or at `at` for a new one) and reads the spans again.

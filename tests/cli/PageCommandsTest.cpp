@@ -394,3 +394,49 @@ TEST_F(Cli, TheDatabasePasswordReachesNeitherThePageNorAnyOutput) {
     EXPECT_EQ(std::filesystem::status(store).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
+
+TEST_F(Cli, StyleMembersAreSetFromTheCommandLineAndListed) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    pvtest::WriteFile(work.file("data.xml"), "<xml><rows><row>A</><row>B</></><cols><col>x</><col>y</></><data>"
+                                              "<value>1</><value>2</><value>3</><value>4</></></>");
+    std::string html = work.file("p.html"), picture = work.file("p.html.Pic.chart.png");
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Live", "--contents", work.file("data.xml"),
+                  "--style", "yAxis.Title=Units", "--style", "series[1].ForeColor=#d62728"}).status, 0);
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Pic", "--contents", work.file("data.xml"),
+                  "DISPLAYAS=IMAGE"}).status, 0);
+    std::string before = pvtest::ReadFile(picture);
+    ASSERT_EQ(pv({"page", "set", html, "--id", "Pic", "--style", "yAxis.Title=Units", "--style", "bIsRotated=true"}).status, 0);
+    // The run-time reads the member from the chart's style; the picture is drawn with it and named by it.
+    std::string text = pvtest::ReadFile(html);
+    EXPECT_NE(text.find("&lt;AXIS NAME=&quot;yAxis&quot; Title=&quot;Units&quot;/&gt;"), std::string::npos) << text;
+    EXPECT_NE(text.find("alt=\"Units\""), std::string::npos) << text;
+    EXPECT_NE(pvtest::ReadFile(picture), before);
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Live", "--styles"}).out, "yAxis.Title=Units\nseries[1].ForeColor=#D62728\n");
+    EXPECT_EQ(pv({"page", "get", html, "--id", "Pic", "--styles"}).out, "bIsRotated=true\nyAxis.Title=Units\n");
+
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "Next"}).status, 0);
+    text = pvtest::ReadFile(html);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    } refused[] = {
+        {{"page", "set", html, "--id", "Live", "--style", "yAxis.Titel=x"}, 2, "yAxis has bIsVisible, Title"},
+        {{"page", "set", html, "--id", "Live", "--style", "bIsRotated=yes"}, 2, "takes true or false"},
+        {{"page", "set", html, "--id", "Live", "--style", "PieStyle=Crumbled"}, 2, "its values are 0 Flat, 1 Exploded"},
+        {{"page", "set", html, "--id", "Live", "--style", "Title"}, 2, "has no \"=\""},
+        {{"page", "insert", html, "--class", "chart", "--id", "New", "--style", "GridColor=grey"}, 2, "#RRGGBB"},
+        {{"page", "set", html, "--id", "Next", "--style", "bIs3D=true"}, 1, "Style members go with a chart control only"},
+        {{"page", "get", html, "--id", "Live", "--styles", "Contents"}, 2, "takes no KEY"},
+    };
+    for (const auto& r : refused) {
+        RunResult run = pv(r.args);
+        EXPECT_EQ(run.status, r.status) << r.said;
+        EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(pvtest::ReadFile(html), text);
+}
