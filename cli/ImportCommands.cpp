@@ -1,6 +1,7 @@
 #include "base/DtcError.h"
 #include "base/FileIo.h"
 #include "cli/Commands.h"
+#include "cli/TerminalText.h"
 #include "content/SheetImport.h"
 #include "content/TextImport.h"
 
@@ -13,6 +14,9 @@
 namespace pv::cli {
 
 namespace {
+
+const char* const RawHelp =
+    "On a terminal too, print the document's bytes (windows-1252 with &#N; references), as a pipe or file gets them";
 
 // The separators the text import names; any other single character stands for itself.
 const std::map<std::string, char> NamedSeparators = {{"comma", ','}, {"tab", '\t'}, {"semicolon", ';'}, {"blank", ' '}};
@@ -33,6 +37,21 @@ public:
     }
 };
 
+// What goes to a terminal is shown in its character set, as `page get` shows values; a pipe or
+// a file gets the document's bytes (windows-1252 with references), which is what pages keep.
+bool ShownOnTerminal(bool raw) { return !raw && ::isatty(STDOUT_FILENO) == 1; }
+
+// Converts for the terminal as the document goes through: the import writes each field's text,
+// references and all, into one block, so no reference is cut by a block's end.
+class TerminalSink : public content::DocumentSink {
+public:
+    explicit TerminalSink(content::DocumentSink& out) : out_(out) {}
+    void write(std::string_view bytes) override { out_.write(ToTerminal(bytes)); }
+
+private:
+    content::DocumentSink& out_;
+};
+
 // A sheet by its name; else, for a number, by its position from 1.
 Worksheet& ChooseSheet(Workbook& book, const std::string& sheet) {
     if (sheet.empty()) return book.worksheet(1);
@@ -47,7 +66,7 @@ void AddSheetImport(CommandSet& commands, CLI::App* group) {
     struct Args {
         std::string file, sheet;
         content::SheetImportOptions options;
-        bool listSheets = false;
+        bool listSheets = false, raw = false;
     };
     auto args = std::make_shared<Args>();
     CLI::App* sheet = commands.add(group, "sheet", "Print the content document of a range of a workbook sheet", [args] {
@@ -63,7 +82,7 @@ void AddSheetImport(CommandSet& commands, CLI::App* group) {
             std::cerr << e.description() << "\n";
             return int(ExitFailure);
         }
-        WriteOut(document);
+        WriteOut(ShownOnTerminal(args->raw) ? ToTerminal(document) : document);
         return int(ExitOk);
     });
     sheet->add_option("FILE", args->file, "Workbook (.xls or .xlsx, told apart by content)")->required();
@@ -73,6 +92,7 @@ void AddSheetImport(CommandSet& commands, CLI::App* group) {
     sheet->add_flag("--header", args->options.firstRowLabels, "The first row contains column labels");
     sheet->add_flag("--row-labels", args->options.firstColLabels, "The first column contains row labels");
     sheet->add_flag("--list-sheets", args->listSheets, "Print the sheet names, one a line, in workbook order");
+    sheet->add_flag("--raw", args->raw, RawHelp);
 }
 
 } // namespace
@@ -82,7 +102,7 @@ void AddImportCommands(CommandSet& commands) {
 
     struct Args {
         std::string file, separator = "comma", qualifier = "none", encoding = "auto";
-        bool header = false, rowLabels = false;
+        bool header = false, rowLabels = false, raw = false;
     };
     auto args = std::make_shared<Args>();
     CLI::App* text = commands.add(group, "text", "Print the content document of a delimited text file", [args] {
@@ -95,7 +115,9 @@ void AddImportCommands(CommandSet& commands) {
         options.firstColLabels = args->rowLabels;
         options.encoding = args->encoding;
         StandardOutputSink out;
-        return int(content::ImportTextFile(args->file, options, out) ? ExitOk : ExitFailure);
+        if (!ShownOnTerminal(args->raw)) return int(content::ImportTextFile(args->file, options, out) ? ExitOk : ExitFailure);
+        TerminalSink shown(out);
+        return int(content::ImportTextFile(args->file, options, shown) ? ExitOk : ExitFailure);
     });
     text->add_option("FILE", args->file, "Delimited text file")->required();
     text->add_option("--separator", args->separator, "comma, tab, semicolon, blank or one character")
@@ -110,6 +132,7 @@ void AddImportCommands(CommandSet& commands) {
                      "auto (default: a byte-order mark, or UTF-8 when the file is valid UTF-8 beyond ASCII, "
                      "else windows-1252), utf-8, windows-1252 or any name iconv knows (UTF-16, ISO-8859-2, ...); "
                      "characters windows-1252 lacks become &#N; references");
+    text->add_flag("--raw", args->raw, RawHelp);
 
     AddSheetImport(commands, group);
 }

@@ -101,3 +101,23 @@ TEST_F(Cli, ImportSheetPrintsTheDocumentOrTheErrorAlone) {
     r = plotvane({"import", "sheet", work.file("notes.xls")});
     EXPECT_EQ(r.err, work.file("notes.xls") + " is not a readable workbook: it is neither an .xls nor an .xlsx workbook\n");
 }
+
+// A terminal shows the document in its character set; a pipe and --raw keep the bytes a page keeps.
+TEST_F(Cli, ImportTextShowsTheDocumentInTheTerminalsCharacterSet) {
+    if (!std::filesystem::exists("/usr/bin/script")) GTEST_SKIP() << "script(1) is needed for a terminal";
+    // Enough rows for the document to go out in many blocks.
+    std::string text = "City,Jan\n";
+    for (int i = 0; i < 40000; ++i) text += "Z\xc3\xbcrich \xe6\x9d\xb1\xe4\xba\xac " + std::to_string(i) + "," + std::to_string(i) + "\n";
+    pvtest::WriteFile(work.file("u.csv"), text);
+    auto onTerminal = [&](const std::string& extra) {
+        std::string command = std::string(PLOTVANE_BIN) + " import text " + work.file("u.csv") + " --header --row-labels" + extra;
+        return pvtest::Run({"/usr/bin/script", "-qec", command, "/dev/null"}, {}, {{"LC_ALL", "C.UTF-8"}}).out;
+    };
+    std::string shown = onTerminal("");
+    EXPECT_NE(shown.find("<row>Z\xc3\xbcrich \xe6\x9d\xb1\xe4\xba\xac 0</>"), std::string::npos) << shown.substr(0, 200);
+    EXPECT_NE(shown.find("<row>Z\xc3\xbcrich \xe6\x9d\xb1\xe4\xba\xac 39999</>"), std::string::npos);
+    EXPECT_EQ(shown.find("&#"), std::string::npos) << "every reference is shown as its character";
+    EXPECT_NE(onTerminal(" --raw").find("<row>Z\xfcrich &#26481;&#20140; 0</>"), std::string::npos);
+    std::string piped = plotvane({"import", "text", work.file("u.csv"), "--header", "--row-labels"}).out;
+    EXPECT_NE(piped.find("<row>Z\xfcrich &#26481;&#20140; 0</>"), std::string::npos) << piped.substr(0, 200);
+}
