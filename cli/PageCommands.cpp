@@ -5,6 +5,7 @@
 #include "cli/TerminalText.h"
 #include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
+#include "controls/page/RuntimeFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +66,12 @@ void WarnOfMissingChart(page::PageHost& host, const std::string& id) {
     std::cerr << "plotvane: warning: button \"" << ToTerminal(id) << "\" drives the chart \"" << ToTerminal(chart)
               << "\", which is not on the page" << (charts.empty() ? " (it has no chart)" : " (its charts: " + JoinTexts(charts) + ")")
               << "\n";
+}
+
+// The run-time the page's charts and buttons load, put beside it when it is not there yet.
+void PlaceRuntimeFor(const page::PageHost& host, const std::string& path) {
+    for (const std::string& file : page::PlaceRuntimeBeside(path, host.text()))
+        WriteOut("Put the chart run-time beside the page: " + ToTerminal(file) + "\n");
 }
 
 // A page, or a folder of pages for --recursive; anything else is refused as a single page is.
@@ -139,7 +146,7 @@ void AddPageCommands(CommandSet& commands) {
     CLI::App* group = commands.group("page", "Keep design-time controls inside HTML pages");
 
     struct Args {
-        std::string page, cls, id, snippet, output, contentsFile, chartClass;
+        std::string page, cls, id, snippet, output, contentsFile, chartClass, title;
         std::optional<std::string> key;
         int width = 0, height = 0;
         bool raw = false;
@@ -164,6 +171,7 @@ void AddPageCommands(CommandSet& commands) {
             host.insert(control);
             host.save();
             WarnOfMissingChart(host, control.id);
+            PlaceRuntimeFor(host, args->page);
         });
     });
     insert->add_option("PAGE", args->page, "HTML page")->required();
@@ -179,6 +187,21 @@ void AddPageCommands(CommandSet& commands) {
                        "windows-1252 lacks are kept as &#N; references)");
     insert->add_option("--style", args->styles, StyleHelp)->type_name("PATH=VALUE")->allow_extra_args(false);
     checkPairs(insert, args->pairs, args->styles);
+
+    CLI::App* fresh = commands.add(group, "new", "Make a new page to put controls into, with the chart run-time beside it", [args] {
+        page::PageHost host(args->page, page::PageAccess::Edit);
+        if (!host.isNew() && host.text().find_first_not_of(" \t\r\n") != std::string::npos) {
+            std::cerr << "plotvane: " << ToTerminal(args->page) << " is there already; page new makes new pages only\n";
+            return int(ExitUsage);
+        }
+        host.startNew(FromTerminal(args->title));
+        host.save();
+        PlaceRuntimeFor(host, args->page);
+        return int(ExitOk);
+    });
+    fresh->add_option("PAGE", args->page, "HTML page to make")->required();
+    fresh->add_option("--title", args->title, "Its title and heading (default: the file's name without extension)")
+        ->type_name("TEXT");
 
     CLI::App* set = commands.add(group, "set", "Set values of a control and regenerate it", [args] {
         std::string contents;

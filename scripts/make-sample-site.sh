@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the sample pages the site wizard copies into a new web (install/samples/) with the
-# plotvane page commands, as an author would: a page skeleton, then controls inserted into it.
+# plotvane page commands, as an author would: a new page, then controls inserted into it.
 # The pages expect the chart run-time in "plotvane/" beside them, where the wizard puts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,33 +26,11 @@ pv() { "$plotvane_bin" --install install "$@"; }
 
 nav_items='index.html|Home;bar.html|Bar;line.html|Line;area.html|Area;pie.html|Pie;scatter.html|Scatter;stock.html|Stock;table.html|Table;database.html|Database;buttons.html|Buttons;snippets.html|Snippets'
 
-# skeleton FILE TITLE INTRO: a page with its heading and introduction; controls go after them.
+# skeleton FILE TITLE INTRO: a new page with its heading and introduction; controls go after them.
 skeleton() {
-  cat >"$1" <<PAGE
-<!DOCTYPE html>
-<html>
-<head>
-<meta charset="windows-1252">
-<title>$2</title>
-<link rel="icon" href="data:,">
-<style>
-body { font-family: sans-serif; margin: 24px auto; max-width: 760px; color: #222; background: #fff; }
-h1 { font-size: 1.6em; }
-.pv-chart { display: block; margin: 16px 0; border: 1px solid #ccc; }
-.pv-button { margin: 0 8px 16px 0; }
-.pv-nav { margin-top: 24px; padding-top: 8px; border-top: 1px solid #ccc; font-size: 0.9em; }
-.pv-copyright, .pv-modified { font-size: 0.8em; color: #666; }
-.pv-clock, .pv-countdown { display: block; margin: 8px 0; }
-.pv-clock::before { content: "Local time: "; }
-.pv-countdown::before { content: "Countdown: "; }
-</style>
-</head>
-<body>
-<h1>$2</h1>
-<p>$3</p>
-</body>
-</html>
-PAGE
+  pv page new "$1" --title "$2" >/dev/null
+  awk -v intro="$3" '{ print } /^<h1>/ { print "<p>" intro "</p>" }' "$1" >"$1.tmp"
+  mv "$1.tmp" "$1"
 }
 
 # contents FILE ROWS COLS VALUES (each a |-separated list): a content document.

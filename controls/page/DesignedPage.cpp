@@ -7,11 +7,11 @@
 #include "base/TextUtil.h"
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
+#include "controls/page/NewPage.h"
 #include "controls/page/PageMarkup.h"
-#include "engine/IniModule.h"
+#include "controls/page/RuntimeFiles.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 
 namespace pv::page {
@@ -171,7 +171,6 @@ void DesignedPage::save(const std::string& path) {
 }
 
 std::string DesignedPage::renderPreview(const std::string& folder) {
-    namespace fs = std::filesystem;
     std::string name = path_.substr(path_.find_last_of('/') + 1);
     std::string page = folder + "/" + (name.empty() ? "page.html" : name);
     PageImages images(page, path_);
@@ -179,15 +178,7 @@ std::string DesignedPage::renderPreview(const std::string& folder) {
     images.write(page, true);
     WriteFileAtomically(page, text, "page", Durability::Unflushed);
     // The charts load their run-time from the folder "plotvane" beside the page.
-    std::string runtime = IniModule::LocateRuntimeFolder();
-    std::error_code ec;
-    if (!runtime.empty() && fs::is_directory(runtime, ec)) {
-        fs::create_directories(folder + "/plotvane", ec);
-        for (const fs::directory_entry& entry : fs::directory_iterator(runtime, ec))
-            if (entry.is_regular_file(ec))
-                fs::copy_file(entry.path(), fs::path(folder) / "plotvane" / entry.path().filename(),
-                              fs::copy_options::overwrite_existing, ec);
-    }
+    PlaceRuntime(folder + "/plotvane", true);
     return page;
 }
 

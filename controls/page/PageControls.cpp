@@ -8,6 +8,7 @@
 #include "controls/DatabaseContents.h"
 #include "controls/EditorSpec.h"
 #include "controls/SnippetDTC.h"
+#include "controls/page/NewPage.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/IniModule.h"
 #include "platform/MessageBoxes.h"
@@ -51,14 +52,6 @@ private:
 };
 
 } // namespace
-
-std::string NewPageText(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title = EscapeEach(name, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}});
-    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" + title +
-           "</title>\n</head>\n<body>\n</body>\n</html>\n";
-}
 
 LoadedControl MakeControl(const std::string& className, const std::string& id, int width, int height,
                           std::function<bool(const std::string&)> taken, bool designMode) {

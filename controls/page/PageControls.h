@@ -15,10 +15,6 @@
 
 namespace pv::page {
 
-// A page made for a file that does not exist yet: enough HTML for a browser to show it in
-// standards mode, in the code page the controls write, titled after the file.
-std::string NewPageText(const std::string& path);
-
 struct LoadedControl {
     std::string className;
     std::shared_ptr<PageSite> site;

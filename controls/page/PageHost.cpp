@@ -7,6 +7,7 @@
 #include "controls/ChartDTC.h"
 #include "controls/ChartStyleSettings.h"
 #include "controls/SnippetDTC.h"
+#include "controls/page/NewPage.h"
 
 
 namespace pv::page {
@@ -25,7 +26,9 @@ std::optional<FileLock> lockFor(const std::string& path, PageAccess access) {
 std::vector<std::string> PageHost::ClassNames() { return ControlClassNames(); }
 
 PageHost::PageHost(std::string path, PageAccess access)
-    : path_(std::move(path)), lock_(lockFor(path_, access)), text_(ReadPageText(path_)), images_(path_) {
+    : path_(std::move(path)), lock_(lockFor(path_, access)), images_(path_) {
+    isNew_ = !ReadDocumentIfPresent(path_, text_, "page");
+    if (isNew_) text_ = NewPageText(path_);
     spans_ = FindSpans(text_, path_);
 }
 
@@ -93,11 +96,19 @@ void PageHost::insert(const NewControl& request) {
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded);
 
+    if (!isNew_ && text_.find_first_not_of(" \t\r\n") == std::string::npos) startNew();
     // Before the closing body tag when there is one, else at the end.
     std::string lower = AsciiLower(text_);
     size_t body = lower.rfind("</body>");
     size_t at = body == std::string::npos ? text_.size() : body;
     replace(at, at, span + "\n");
+}
+
+void PageHost::startNew(const std::string& title) {
+    if (!isNew_ && text_.find_first_not_of(" \t\r\n") != std::string::npos) fail(path_ + ": the page is there already");
+    text_ = NewPageText(path_, title);
+    isNew_ = true;
+    spans_ = FindSpans(text_, path_);
 }
 
 void PageHost::checkValues(const Loaded& loaded, const Assignments& values) {

@@ -46,7 +46,13 @@ public:
     explicit PageHost(std::string path, PageAccess access = PageAccess::Read);
 
     const std::vector<Span>& controls() const { return spans_; }
+    // Adds the control before </body>; an empty page first becomes a new page (NewPage.h).
     void insert(const NewControl& control);
+    // Makes a missing or empty page a new page with this title (its file name's when empty);
+    // any other page is refused.
+    void startNew(const std::string& title = {});
+    // Whether the page starts as a new page (its file was missing, or was empty and took a control).
+    bool isNew() const { return isNew_; }
     // Sets values through the control; a chart also takes a new content document and style
     // members when given. Keys the control does not define are refused (DtcError ErrNoSuchProperty).
     void set(const std::string& id, const Assignments& values, const std::string& contents = {},
@@ -96,6 +102,7 @@ private:
     std::vector<Span> spans_;
     PageImages images_;
     bool renderedWhole_ = false;
+    bool isNew_ = false;
 };
 
 } // namespace pv::page

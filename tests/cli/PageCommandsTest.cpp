@@ -138,6 +138,7 @@ TEST_F(Cli, PageRenderTakesManyPagesAndFoldersOfThem) {
     size_t from = rendered.find("-->") + 3, to = rendered.find("<!--plotvane:end");
     const std::string stale = rendered.substr(0, from) + "old text" + rendered.substr(to);
     const std::string damaged = rendered.substr(0, to);
+    const std::string line = std::to_string(1 + std::count(rendered.begin(), rendered.begin() + rendered.find("<!--plotvane:control"), '\n'));
     const std::string site = work.file("site"), single = work.file("single.html");
     for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", site + "/notes.txt", single})
         pvtest::WriteFile(page, stale);
@@ -155,9 +156,9 @@ TEST_F(Cli, PageRenderTakesManyPagesAndFoldersOfThem) {
     r = pv({"page", "render", "--recursive", "--jobs", "2", site, single});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Rendered 3 pages, 1 failed\n");
-    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker\n");
+    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line " + line + ": control \"Next\" has no end marker\n");
     r = pv({"--verbose", "page", "render", site + "/sub/c.html"});
-    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line 8: control \"Next\" has no end marker (error 5 in page)\n")
+    EXPECT_EQ(r.err, "plotvane: " + site + "/sub/c.html, line " + line + ": control \"Next\" has no end marker (error 5 in page)\n")
         << "with --verbose, the number and source a script may test";
     for (const std::string& page : {site + "/a.html", site + "/sub/b.HTM", single}) EXPECT_EQ(pvtest::ReadFile(page), rendered) << page;
     EXPECT_EQ(pvtest::ReadFile(site + "/sub/c.html"), damaged);
@@ -439,4 +440,40 @@ TEST_F(Cli, StyleMembersAreSetFromTheCommandLineAndListed) {
         EXPECT_NE(run.err.find(r.said), std::string::npos) << run.err;
     }
     EXPECT_EQ(pvtest::ReadFile(html), text);
+}
+
+TEST_F(Cli, ANewPageIsWorthStartingFromAndFindsItsRunTime) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--install", inst});
+        return plotvane(args);
+    };
+    std::string html = work.file("sales.html"), runtime = work.file("plotvane/plotvane.js");
+    RunResult first = pv({"page", "insert", html, "--class", "chart", "--id", "Sales"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "Put the chart run-time beside the page: " + runtime + "\n");
+    EXPECT_EQ(pvtest::ReadFile(runtime), pvtest::ReadFile(inst + "/runtime/plotvane.js"));
+    std::string text = pvtest::ReadFile(html);
+    for (const char* part : {"<!DOCTYPE html>", "<meta charset=\"windows-1252\">", "name=\"viewport\"", "<style>",
+                             "<script src=\"plotvane/plotvane.js\" defer></script>", "<title>sales</title>", "<h1>sales</h1>"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_LT(text.find("<h1>"), text.find("plotvane:control")) << "controls go after the heading";
+    // The run-time that is there is kept, and nothing more is said.
+    pvtest::WriteFile(runtime, "// the author's own copy\n");
+    EXPECT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "Next", "CHARTID=Sales"}).out, "");
+    EXPECT_EQ(pvtest::ReadFile(runtime), "// the author's own copy\n");
+
+    // A run-time folder of the author's choosing is filled too; one outside the page's folder is not.
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "Js", "RUNTIMEPATH=js/lib"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(work.file("js/lib/plotvane.js")));
+    RunResult outside = pv({"page", "insert", html, "--class", "chart", "--id", "Up", "RUNTIMEPATH=../shared"});
+    EXPECT_EQ(outside.status, 0);
+    EXPECT_EQ(outside.out, "");
+
+    // page new makes new pages only; an empty file is one.
+    EXPECT_EQ(pv({"page", "new", html}).status, 2);
+    EXPECT_NE(pvtest::ReadFile(html).find("<h1>sales</h1>"), std::string::npos) << "left as it was";
+    pvtest::WriteFile(work.file("empty.html"), "\n");
+    ASSERT_EQ(pv({"page", "new", work.file("empty.html"), "--title", "Z\xc3\xbcrich & <co>"}).status, 0);
+    EXPECT_NE(pvtest::ReadFile(work.file("empty.html")).find("<h1>Z\xfcrich &amp; &lt;co&gt;</h1>"), std::string::npos);
 }

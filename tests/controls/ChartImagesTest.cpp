@@ -218,8 +218,8 @@ TEST_F(ChartImages, TheImageMethodShowsEveryChartAsAPictureAndAnAddressSetWins) 
     set("Sales", {{"IMAGEURL", "http://charts.example/sales.png?a=1&b=2"}});
     renderAll();
     std::string text = pvtest::ReadFile(page());
-    EXPECT_EQ(text.find("pv-chart"), std::string::npos) << "no script form";
-    EXPECT_EQ(text.find("plotvane.js"), std::string::npos);
+    EXPECT_EQ(text.find("class=\"pv-chart\""), std::string::npos) << "no script form";
+    EXPECT_EQ(text.find("<script src=\"plotvane/plotvane.js\"></script>"), std::string::npos) << "no chart's script tag";
     EXPECT_NE(text.find("<IMG SRC=\"http://charts.example/sales.png?a=1&amp;b=2\" id=Sales"), std::string::npos);
     EXPECT_NE(text.find("<IMG SRC=\"site.html.Trend.chart.png\" id=Trend name=Trend alt="), std::string::npos)
         << "no map when a click goes nowhere";

@@ -169,8 +169,8 @@ TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
     host.insert({"button", "Go1", std::nullopt, std::nullopt, "", {}});
     host.save();
     std::string text = pvtest::ReadFile(page("a<b>&c.html"));
-    EXPECT_EQ(text.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>a&lt;b&gt;&amp;c</title>", 0), 0u)
-        << text;
+    EXPECT_EQ(text.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n", 0), 0u) << text;
+    EXPECT_NE(text.find("<title>a&lt;b&gt;&amp;c</title>"), std::string::npos) << text;
     size_t control = text.find("<!--plotvane:control"), body = text.find("<body>"), end = text.find("</body>");
     EXPECT_TRUE(body < control && control < end) << text;
 }
