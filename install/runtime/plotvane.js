@@ -287,7 +287,32 @@ function parseStyle(text) {
 // Colour numbers, red in the lowest byte: Okabe and Ito's eight, then Tol's wine and indigo, which stay
 // apart under the common colour blindnesses (tests/install/runtime/palette.test.js measures it).
 var PALETTE = [0xB27200, 0x009FE6, 0x739E00, 0x005ED5, 0xA779CC, 0xE9B456, 0x42E4F0, 0x000000, 0x552288, 0x882233];
-function paletteColor(i) { return colorToCss(PALETTE[i % 10]); }
+// Past the ten, rounds of darker (odd) and lighter (even) variants, as the engine's SeriesPalette makes them,
+// so that none of the 1024 series a chart holds repeats a colour; a pie's later slices start over.
+var paletteTable = null;
+function paletteNumber(i) {
+  if (!paletteTable) {
+    paletteTable = [];
+    var used = {};
+    for (var n = 0; n < 1024; n++) {
+      var base = PALETTE[n % 10], round = Math.floor(n / 10), color = base;
+      if (round) {
+        var level = (round + 1) >> 1, darker = round % 2 === 1, amount = level === 1 ? (darker ? 136 : 144) : level * 109 % 176 + 40;
+        var dim = Math.max(base & 255, (base >> 8) & 255, base >> 16) < 64;
+        color = 0;
+        for (var shift = 0; shift < 24; shift += 8) {
+          var v = (base >> shift) & 255;
+          color |= (darker && !dim ? v - ((v * amount) >> 8) : v + (((255 - v) * (darker ? amount >> 1 : amount)) >> 8)) << shift;
+        }
+      }
+      while (used[color]) color = (color + 0x010101) & 0xFFFFFF;
+      used[color] = true;
+      paletteTable.push(color);
+    }
+  }
+  return paletteTable[(i % 1024 + 1024) % 1024];
+}
+function paletteColor(i) { return colorToCss(paletteNumber(i)); }
 function seriesColor(st, i) {
   var color = st.series[i] && st.series[i].ForeColor;  // 0 and null: no colour of its own
   return color ? colorToCss(color) : paletteColor(i);
@@ -1474,7 +1499,7 @@ function cellLabel(doc, st, r, c) {
 }
 
 var internals = {
-  chartName: chartName, dataTable: dataTable, cellLabel: cellLabel, palette: PALETTE,
+  chartName: chartName, dataTable: dataTable, cellLabel: cellLabel, palette: PALETTE, paletteNumber: paletteNumber,
   decodePercent: decodePercent, parseDecimal: parseDecimal, parseContents: parseContents, readContents: readContents,
   colCount: colCount, cellText: cellText, parseStyle: parseStyle, formatValue: formatValue, niceTicks: niceTicks,
   numberText: numberText, extractData: extractData, renderChart: renderChart, parseMenu: parseMenu,
