@@ -654,6 +654,12 @@ function mark(cls, d, s, k, attrs) {
   return attrs;
 }
 
+// The tint under a filled curve, opaque: a quarter of the colour over the plot's background.
+function curveTint(color, back) {
+  var a = parseInt(color.slice(1), 16), b = parseInt(back.slice(1), 16);
+  return '#' + [16, 8, 0].map(function (sh) { var u = (a >> sh) & 255; return hex2(Math.round(u + (((b >> sh) & 255) - u) * 0.75)); }).join('');
+}
+
 // Darker below 1, towards white above it.
 function shade(color, f) {
   var n = parseInt(color.slice(1), 16);
@@ -815,13 +821,14 @@ function renderChart(model) {
   } else {
     var pie = cls === 'PIE CHART', kind = cls.split(' ')[0], ps = pieSeries(f);
     // Stock charts colour rising and falling days, not series; scatter plots take x from the first series; a pie
-    // lists the rows it has slices for; an area's swatch is as see-through as the area.
+    // lists the rows it has slices for; a filled curve's swatch shows its tint.
     if (S.HasLegend && kind !== 'STOCK') {
       var names = pie ? d.categories : d.seriesNames, first = kind === 'SCATTER' && names.length > 1 ? 1 : 0, ids = [];
       names.forEach(function (n, i) { if (pie ? (d.values[ps] || [])[i] > 0 : i >= first) ids.push(i); });
       f.right -= drawLegend(cv, f.fore, ids.map(function (i) { return names[i]; }), ids.map(function (i) {
-        var color = pie ? paletteColor(i) : seriesColor(st, d.sers[i]), area = !pie && seriesKind(st, kind, d, i) === 'area';
-        return area ? { fill: color, 'fill-opacity': stackedOf(S, kind) ? 0.85 : 0.45, stroke: color } : { fill: color };
+        var color = pie ? paletteColor(i) : seriesColor(st, d.sers[i]), kd = !pie && seriesKind(st, kind, d, i);
+        return S.curveStyle === 2 && (kd === 'line' || kind === 'SCATTER') ? { fill: curveTint(color, S.BackColor), stroke: color }
+          : { fill: color };
       }), pie ? d.categoryTitle : d.seriesTitle, f.top, f.right, f.bottom, W * 0.35);
     }
     if (pie) paintPie(f); else paintXy(f, kind);
@@ -1000,7 +1007,7 @@ function paintXy(f, kind) {
     width: p.right - p.left + 2 * msize + Math.abs(dx), height: p.bottom - p.top + 2 * msize + Math.abs(dy) })]));
   var out = cv.add(node('g', { 'clip-path': 'url(#' + clipId + ')', 'class': 'pv-data' })).children;
   var selectedSeries = function (s) { return d.sers[s] === (d.transposed ? f.row : f.col); };
-  var paint = S.paintStyle, tint = [], bars = [], areas = [], strokes = [], points = [], last = [], stackAt = {};
+  var paint = S.paintStyle, tint = [], fills = [], bars = [], areas = [], strokes = [], points = [], last = [], stackAt = {};
   // "Raise" on what is no rectangle: a lighter outline.
   var lighter = function (attrs, color) { if (paint === 1) { attrs.stroke = shade(color, 1.5); attrs['stroke-width'] = 2; } return attrs; };
   var clip01 = function (t) { return t === t ? clamp(t, 0, 1) : 0; };
@@ -1061,12 +1068,15 @@ function paintXy(f, kind) {
     if (!present.length) continue;
     var sc0 = scales[0].f, cf = cfOf(k), candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
     var ph = at(cf, sc0(Math.max.apply(null, present))), pl = at(cf, sc0(Math.min.apply(null, present)));
-    var po = at(cf - share(0.3), sc0(open)), pc = at(cf + share(0.3), sc0(close)), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
-    var body = candle ? (close >= open ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]);
+    var po = at(cf - share(0.3), sc0(open)), pc = at(cf + share(0.3), sc0(close)), xm = r2(ph[0]);
+    var x0 = r2(Math.min(po[0], pc[0])), x1 = r2(Math.max(po[0], pc[0]));
+    // A rising day's candle is hollow, a falling day's filled: the shape tells them apart, the colour helps.
+    var rising = close >= open, body = candle ? (rising ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]), wick = thickness / 2 + 0.5;
     var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: ya, x2: xb, y2: yb, stroke: color, 'stroke-width': w }); };
-    var parts = [ln(xm, ph[1], xm, pl[1], candle ? fore : body, thickness / 2 + 0.5)].concat(candle
-      ? [node('rect', { x: x0, y: Math.min(po[1], pc[1]), width: x1 - x0, height: Math.max(1, Math.abs(pc[1] - po[1])), fill: body })]
-      : [ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)]);
+    var by = Math.min(po[1], pc[1]), bh = Math.max(1, Math.abs(pc[1] - po[1]));
+    var parts = candle ? [ln(xm, ph[1], xm, by, fore, wick), ln(xm, by + bh, xm, pl[1], fore, wick), node('rect', { x: x0, y: by,
+      width: x1 - x0, height: bh, fill: rising ? 'none' : body, stroke: rising ? body : 'none', 'stroke-width': wick })]
+      : [ln(xm, ph[1], xm, pl[1], body, wick), ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)];
     // The day's hit area, as the engine's image map gives it.
     parts.push(node('rect', { x: x0, y: ph[1], width: x1 - x0, height: Math.max(1, pl[1] - ph[1]), fill: 'transparent' }));
     for (s = 0; d.values[s][k] === null;) s++;
@@ -1078,7 +1088,7 @@ function paintXy(f, kind) {
   for (s = firstY; s < N && !stock; s++) {
     var kd = kindOf(s);
     if (kd === 'bar') continue;
-    var sc = scales[axisOf(s)], color = seriesColor(st, d.sers[s]), shape = styleOf(s).shapeStyle, pts = [], bases = [], runs = [];
+    var sc = scales[axisOf(s)], color = seriesColor(st, d.sers[s]), shape = styleOf(s).shapeStyle, pts = [], bases = [], runs = [], extent = 0;
     var how = shape === 8 ? 2 : shape === 6 || curve ? 1 : 0, z0 = at(0, clip01(sc.f(0)))[1 - c];
     for (k = 0; k < K; k++) {
       var xk = xOf(0, k), key = axisOf(s) + '/' + k;
@@ -1086,6 +1096,7 @@ function paintXy(f, kind) {
       var b0 = stacked && kd === 'area' ? stackBase[key] || 0 : 0, cf = byX ? xs.f(xk) : (k + 0.5) / K, fv = sc.f(b0 + v);
       if (stacked && kd === 'area') stackBase[key] = b0 + v;
       if (fv !== fv || cf !== cf) continue;
+      extent += Math.abs(fv - clip01(sc.f(b0)));
       last[s] = pts[k] = at(cf, fv);
       bases[k] = scatter ? pts[k] : at(cf, clip01(sc.f(b0)));
       var e = bandAt[k] = bandAt[k] || [cf, fv, fv];
@@ -1113,11 +1124,13 @@ function paintXy(f, kind) {
       under += path + 'L' + pt(onBase(top[top.length - 1])) + 'L' + pt(onBase(top[0])) + 'Z';
     });
     var drawsLine = runs.length && (kd !== 'point' || (scatter && curve > 0));
-    if (kd === 'area' && runs.length) {
-      if (deep) areas.push(deco('path', { d: ribbon, fill: shade(color, 1.3) }));
-      areas.push(node('path', lighter(mark('pv-area', d, s, runs[0][0], { d: apath, fill: cv.paint(color, paint, rotated ? 'x' : 'y'),
-        'fill-opacity': stacked ? 0.85 : 0.45 }), color)));
-    } else if (curve === 2 && drawsLine) tint.push(deco('path', { d: under, fill: color, 'fill-opacity': 0.2 }));
+    // Areas and the tints under filled curves are opaque, the largest at the back (stacked areas, which do not
+    // overlap, in order): where they overlap the one in front shows its own colour, as its legend swatch does.
+    var fill = kd === 'area' && runs.length ? [node('path', lighter(mark('pv-area', d, s, runs[0][0], { d: apath,
+      fill: cv.paint(color, paint, rotated ? 'x' : 'y') }), color))] : curve === 2 && drawsLine ? [deco('path', { d: under,
+      fill: curveTint(color, S.BackColor) })] : null;
+    if (fill && deep && kd === 'area') fill.unshift(deco('path', { d: ribbon, fill: shade(color, 1.3) }));
+    if (fill) fills.push({ at: stacked && kd === 'area' ? 0 : extent, nodes: fill });
     if (drawsLine && (!scatter || runs[0].length > 1)) {
       if (deep && kd !== 'area') strokes.push(deco('path', { d: ribbon, fill: shade(color, 0.7) }));
       strokes.push(node('path', { d: lpath, fill: 'none', stroke: color, 'stroke-width': selectedSeries(s) ? thickness + 2 : thickness, 'class': 'pv-line' }));
@@ -1132,11 +1145,12 @@ function paintXy(f, kind) {
       points.push(node('g', mark('pv-point', d, s, k, { fill: color }), kids));
     });
   }
+  fills.sort(function (u, w) { return w.at - u.at; }).forEach(function (x) { tint.push.apply(tint, x.nodes); });
   var edges = bandAt.filter(Boolean).sort(function (u, w) { return u[0] - w[0]; });
   if (curve === 3 && edges.length > 1) {
     tint.unshift(deco('path', { d: linePath(edges.map(function (e) { return at(e[0], e[2]); }), true, c) +
       linePath(edges.reverse().map(function (e) { return at(e[0], e[1]); }), true, c, true) + 'Z',
-      fill: seriesColor(st, d.sers[firstY]), 'fill-opacity': 0.2 }));
+      fill: fore, 'fill-opacity': 0.12 }));
   }
   // In 3D points and stock days stand before a darker copy of themselves.
   if (deep && points.length) points.unshift(depthOf(points.slice(), dx, dy));

@@ -113,8 +113,11 @@ test('smooth curves pass through every point and never overshoot one', () => {
       for (const control of [s[value], s[2 + value]]) assert.ok(control >= lo - 0.01 && control <= hi + 0.01, `${styles}: segment ${i}`);
     });
   }
+  // The area under a filled curve is tinted opaque, a quarter of #0072B2 over white, and the swatch shows the tint.
   const filled = draw(data, 'LINE CHART', { styles: 'curveStyle="2"' });
-  assert.equal(findAll(filled, (n) => n.tag === 'path' && n.attrs['fill-opacity'] === 0.2).length, 1, 'the area under the line is tinted');
+  assert.equal(findAll(filled, (n) => n.tag === 'path' && n.attrs.fill === '#BFDCEC' && !n.attrs['fill-opacity']).length, 1);
+  const swatch = findAll(filled, (n) => n.attrs.class === 'pv-legend')[0].children.find((n) => n.tag === 'rect').attrs;
+  assert.deepEqual([swatch.fill, swatch.stroke], ['#BFDCEC', '#0072B2']);
 });
 
 test('category labels fit on one line, two, or turned, and never overlap nor leave the chart', () => {
@@ -152,9 +155,9 @@ test('labels: thousands grouped, unnamed series numbered, shortened legend entri
   const long = 'A series name far too long for the legend to show';
   const entry = findAll(legend(draw(doc(['a'], { [long]: [1] }), 'BAR CHART')), (n) => n.tag === 'text')[0];
   assert.ok(entry.text.endsWith('...') && entry.children[0].tag === 'title' && entry.children[0].text === long);
-  // An area's swatch is as see-through as the area, outlined in its colour.
+  // An area's swatch is as opaque as the area.
   const swatch = findAll(legend(draw(SALES, 'AREA CHART')), (n) => n.tag === 'rect')[0].attrs;
-  assert.deepEqual([swatch['fill-opacity'], swatch.stroke], [0.45, swatch.fill]);
+  assert.deepEqual([swatch.fill, swatch['fill-opacity']], ['#0072B2', undefined]);
 });
 
 test('pies: a lone slice is a circle, thin slices are labelled outside apart, empty rows are not listed', () => {
