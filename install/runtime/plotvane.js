@@ -449,7 +449,7 @@ function formatDatePattern(when, pattern, locale) {
       case 'M':
         if (n < 3) { out += digits(when.getUTCMonth() + 1, n); break; }
         // The month's name as a date uses it (next to a day); a locale that names months by their
-        // number and a word ("3月") gives it whole only on its own.
+        // number and a word ("3Ã¦ÂÂ") gives it whole only on its own.
         var width = n === 3 ? 'short' : n === 4 ? 'long' : 'narrow', name = part({ month: width, day: 'numeric' }, 'month');
         out += /^\d+$/.test(name) ? formatterOf('DateTimeFormat', locale, { month: width, timeZone: 'UTC' }).format(when) : name;
         break;
@@ -1270,9 +1270,10 @@ function paintTable(f) {
   var plain = S.DefaultRowHeight;
   if (S.EqualRows) for (r in st.rowHeights) if (own(st.rowHeights, r)) plain = Math.max(plain, st.rowHeights[r]);
   var v = f.view, dragged = function (sizes, i) { return sizes && own(sizes, i) ? sizes[i] : null; };
-  var height = function (r) { var h = dragged(v.rowHeights, r); return Math.max(1, h !== null ? h : own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
+  var natural = function (r) { var h = dragged(v.rowHeights, r); return Math.max(1, h !== null ? h : own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
+  var height = natural, keptH = 0;
   var W = f.right - f.left, H = f.bottom - f.top, wholeH = lh, shown = 0, fitted = [], widest = 0;
-  for (r = 0; r < R; r++) wholeH += height(r);
+  for (r = 0; r < R; r++) { wholeH += height(r); if (dragged(v.rowHeights, r) !== null) keptH += height(r); }
   for (y = f.top + lh; shown < R && y < f.bottom;) y += height(shown++);
   // Auto-sized columns are as wide as their widest text, equal ones as the widest of all, and together fill the width.
   for (c = 0; c < C; c++) {
@@ -1284,12 +1285,17 @@ function paintTable(f) {
   var within = function (room) {
     var ws = [], total = 0, ownTotal = 0;
     for (c = 0; c < C; c++) {
-      ws[c] = Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
-      if (owned(c)) ownTotal += ws[c]; else total += ws[c];
+      var w = dragged(v.colWidths, c);
+      ws[c] = Math.max(1, w !== null ? w : own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
+      if (w !== null) room -= ws[c]; else if (owned(c)) ownTotal += ws[c]; else total += ws[c];
     }
-    // Sized columns share out the width there is: widened to fill it, or narrowed down to a few letters.
+    // Narrower than the room, the columns grow alike to fill it (keeping their proportions; a width dragged here stays
+    // as dragged); wider, sized columns narrow down to a few letters.
     var spare = room - ownTotal - total;
-    return total > 0 ? ws.map(function (w, c) { return owned(c) ? w : Math.max(Math.min(w, 30), w * (1 + spare / total)); }) : ws;
+    return ws.map(function (w, c) {
+      return dragged(v.colWidths, c) !== null ? w : spare > 0 ? w * room / (ownTotal + total)
+        : owned(c) || !total ? w : Math.max(Math.min(w, 30), w * (1 + spare / total));
+    });
   };
   // Scroll bars by their policies (0 when the table does not fit, 1 always, 2 never).
   var sum = function (list) { return list.reduce(function (t, v) { return t + v; }, 0); };
@@ -1300,7 +1306,13 @@ function paintTable(f) {
     vBar = true;
     widths = within(W - lw - SCROLL_BAR);
   }
-  var width = function (c) { var w = dragged(v.colWidths, c); return w !== null ? Math.max(1, w) : widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
+  var width = function (c) { return widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
+  // Shorter than its box, the rows grow alike to fill it, keeping their proportions (a height dragged here stays).
+  if (wholeH - lh - keptH > 0 && wholeH < bottom0 - f.top) {
+    var rowScale = (bottom0 - f.top - lh - keptH) / (wholeH - lh - keptH);
+    height = function (r) { return dragged(v.rowHeights, r) !== null ? natural(r) : natural(r) * rowScale; };
+    wholeH = bottom0 - f.top;
+  }
   var FR = Math.max(0, S.FixedRows), FC = Math.max(0, S.FixedCols);
   // The rows and columns shown, in the visitor's order: the fixed ones, then from where the table is scrolled to.
   var order = function (count, fixed, from, perm) {
