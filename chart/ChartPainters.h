@@ -21,6 +21,11 @@ struct Frame {
 };
 
 void PaintXyChart(const Frame& frame, const std::string& kind);
+// Whether a series of an x-y chart of the kind ("LINE", "AREA", ...) is drawn as a line over the
+// tint of a filled curve (curve style 2); its legend swatch shows the tint.
+bool SeriesTinted(ChartStyles& styles, int series, const std::string& kind);
+// That tint, opaque: a quarter of the series' colour over the plot's background.
+Rgb CurveTint(const Rgb& color, const Rgb& back);
 void PaintPieChart(const Frame& frame);
 // The series a pie shows: the selected column, else the first.
 int PieSeries(const ChartData& data, const ChartModel& model);

@@ -6,6 +6,7 @@
 #include "chart/ChartPainters.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pv::chart {
 
@@ -41,11 +42,17 @@ ChartData onlySelectedRow(ChartData data, int row) {
     return data;
 }
 
+// A legend entry's swatch: the colour its marks are drawn in, and the tint of a filled curve under
+// it, so that the swatch looks like what it stands for.
+struct Swatch {
+    Rgb color;
+    std::optional<Rgb> tint;
+};
+
 // The legend at the right edge; returns the width it takes.
-// `alpha`: how opaque the chart's own marks are, so that a swatch looks like what it stands for.
 double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<std::string>& names,
-                  const std::vector<Rgb>& colors, const std::string& title, double top, double right, double bottom,
-                  double maxWidth, double alpha) {
+                  const std::vector<Swatch>& swatches, const std::string& title, double top, double right, double bottom,
+                  double maxWidth) {
     if (names.empty()) return 0;
     double swatch = canvas.lineHeight() * 0.7;
     canvas.font(1.0, true);
@@ -73,10 +80,10 @@ double drawLegend(Canvas& canvas, const ChartStyles& styles, const std::vector<s
             canvas.text(std::to_string(names.size() - i) + " more", x + swatch + 6, y + line / 2, 0, 0.5);
             break;
         }
-        canvas.color(colors[i], alpha);
+        canvas.color(swatches[i].tint.value_or(swatches[i].color));
         canvas.rect(x, y + (line - swatch) / 2, swatch, swatch, true);
-        if (alpha < 1) {
-            canvas.color(colors[i]);
+        if (swatches[i].tint) {
+            canvas.color(swatches[i].color);
             canvas.rect(x + 0.5, y + (line - swatch) / 2 + 0.5, swatch - 1, swatch - 1, false);
         }
         canvas.color(fore);
@@ -130,26 +137,28 @@ std::vector<HitArea> DrawChart(cairo_t* cr, const ChartModel& model, int width, 
         // Stock charts colour rising and falling days, not series; scatter plots take x from the first series.
         if (styles.boolean("HasLegend") && chartClass != "STOCK CHART") {
             std::vector<std::string> names;
-            std::vector<Rgb> colors;
+            std::vector<Swatch> swatches;
             if (pie) {
                 // Rows a pie cannot draw (no value, 0 or less) have no slice to stand for.
                 int series = data.seriesCount() > 0 ? PieSeries(data, model) : -1;
                 for (int k = 0; series >= 0 && k < data.categoryCount(); ++k)
                     if (data.values[series][k] && *data.values[series][k] > 0) {
                         names.push_back(data.categories[k]);
-                        colors.push_back(FromColorNumber(ChartStyles::PaletteColor(k)));
+                        swatches.push_back({FromColorNumber(ChartStyles::PaletteColor(k)), std::nullopt});
                     }
             } else {
                 int first = chartClass == "SCATTER CHART" && data.seriesCount() > 1 ? 1 : 0;
+                const std::string kind = chartClass.substr(0, chartClass.find(' '));
+                const Rgb back = FromColorText(styles.text("BackColor"));
                 for (int s = first; s < data.seriesCount(); ++s) {
                     names.push_back(data.seriesNames[s]);
-                    colors.push_back(frame.seriesColor(s));
+                    Rgb color = frame.seriesColor(s);
+                    swatches.push_back({color, SeriesTinted(styles, s, kind) ? std::optional<Rgb>(CurveTint(color, back))
+                                                                            : std::nullopt});
                 }
             }
-            int place = styles.number("placeStyle");
-            double alpha = chartClass == "AREA CHART" ? (place == 2 || place == 3 ? 0.85 : 0.45) : 1.0;
-            frame.right -= drawLegend(canvas, styles, names, colors, pie ? data.categoryTitle : data.seriesTitle,
-                                      frame.top, frame.right, frame.bottom, width * 0.35, alpha);
+            frame.right -= drawLegend(canvas, styles, names, swatches, pie ? data.categoryTitle : data.seriesTitle,
+                                      frame.top, frame.right, frame.bottom, width * 0.35);
         }
         if (pie)
             PaintPieChart(frame);

@@ -1,6 +1,7 @@
 #include "chart/ChartStyles.h"
 
 #include "base/DtcError.h"
+#include "chart/SeriesPalette.h"
 #include "chart/StyleSchemas.h"
 
 namespace pv::chart {
@@ -84,12 +85,6 @@ void ChartStyles::colWidth(int col, int16_t width) {
     touch();
 }
 
-int32_t ChartStyles::PaletteColor(int index) {
-    // Colour numbers (red in the lowest byte): Okabe and Ito's eight, then Tol's wine and indigo, which
-    // stay apart under the common colour blindnesses. The browser run-time keeps the same list.
-    static const int32_t palette[] = {0xB27200, 0x009FE6, 0x739E00, 0x005ED5, 0xA779CC,
-                                      0xE9B456, 0x42E4F0, 0x000000, 0x552288, 0x882233};
-    return palette[index % 10];
-}
+int32_t ChartStyles::PaletteColor(int index) { return SeriesPaletteColor(index); }
 
 } // namespace pv::chart

@@ -80,7 +80,7 @@ public:
     void resetEverything();
     unsigned long revision() const { return revisionHandle()->value; }
 
-    // The colour series `index` takes when it has none of its own.
+    // The colour series `index` takes when it has none of its own (see SeriesPalette.h).
     static int32_t PaletteColor(int index);
 
 private:

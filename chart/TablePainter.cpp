@@ -69,16 +69,20 @@ public:
                 if (sized(c)) natural_[c] = widest;
     }
 
-    // Sized columns share out the room there is: widened to fill it, or narrowed (texts then
-    // shortened) so that every column stays in view, down to a width that still shows a few letters.
+    // A table narrower than the room: every column grows alike to fill it, keeping their
+    // proportions. A wider one: the sized columns narrow (texts then shortened) so that every column
+    // stays in view, down to a width that still shows a few letters.
     std::vector<double> within(double room) const {
         std::vector<double> widths = natural_;
         double autoTotal = 0, ownTotal = 0;
         for (size_t c = 0; c < widths.size(); ++c) (sized(static_cast<int>(c)) ? autoTotal : ownTotal) += widths[c];
         double spare = room - ownTotal - autoTotal;
-        if (autoTotal > 0 && spare != 0)
+        if (spare > 0) {
+            for (double& w : widths) w *= room / (ownTotal + autoTotal);
+        } else if (autoTotal > 0 && spare < 0) {
             for (size_t c = 0; c < widths.size(); ++c)
                 if (sized(static_cast<int>(c))) widths[c] = std::max(std::min(widths[c], 30.0), widths[c] * (1 + spare / autoTotal));
+        }
         return widths;
     }
 
@@ -106,9 +110,10 @@ void PaintTable(const Frame& f) {
     double plainHeight = styles.number("DefaultRowHeight");
     if (styles.boolean("EqualRows"))
         for (const auto& [row, own] : styles.rowHeights()) plainHeight = std::max<double>(plainHeight, own);
-    auto height = [&](int r) { return std::max<double>(1, styles.hasRowHeight(r) ? styles.getRowHeight(r) : plainHeight); };
-    double wholeHeight = labelHeight;
-    for (int r = 0; r < rows; ++r) wholeHeight += height(r);
+    auto ownHeight = [&](int r) { return std::max<double>(1, styles.hasRowHeight(r) ? styles.getRowHeight(r) : plainHeight); };
+    double rowsHeight = 0;
+    for (int r = 0; r < rows; ++r) rowsHeight += ownHeight(r);
+    double wholeHeight = labelHeight + rowsHeight;
 
     // Scroll bars by their policies (0 when the table does not fit, 1 always, 2 never); a vertical
     // bar takes its width from the columns, a horizontal one its height from the rows.
@@ -126,6 +131,11 @@ void PaintTable(const Frame& f) {
     }
     auto width = [&](int c) { return widths[c]; };
     const double areaRight = f.right - (vBar ? ScrollBarWidth : 0), areaBottom = f.bottom - (hBar ? ScrollBarWidth : 0);
+    // A table shorter than its box: the rows grow alike to fill it, keeping their proportions.
+    const double rowsRoom = areaBottom - f.top - labelHeight;
+    const double rowScale = rowsHeight > 0 && rowsHeight < rowsRoom ? rowsRoom / rowsHeight : 1;
+    auto height = [&](int r) { return ownHeight(r) * rowScale; };
+    wholeHeight = labelHeight + rowsHeight * rowScale;
     const int fixedRows = std::max<int>(0, styles.number("FixedRows")), fixedCols = std::max<int>(0, styles.number("FixedCols"));
     const ShownOrder rowOrder{fixedRows, std::clamp(f.model.topRow, 0, std::max(0, rows - 1))};
     const ShownOrder colOrder{fixedCols, std::clamp(f.model.leftCol, 0, std::max(0, cols - 1))};

@@ -1,9 +1,12 @@
 // Lines, areas and points, one path per run of values (bridging empty values unless the series
-// forces a break there), and the spread of the line series behind them.
+// forces a break there), and the spread of the line series behind them. Areas and the tints under
+// filled curves are opaque and drawn before the bars, the largest at the back: where they overlap,
+// the one in front shows in its own colour, never a mixture that no legend swatch has.
 
 #include "chart/XyPlot.h"
 
 #include <cmath>
+#include <functional>
 
 namespace pv::chart {
 
@@ -40,12 +43,13 @@ void paintSpread(const XyPlot& p) {
 }
 
 // Where each value of a series lands, and the base it stands on; stacked series add to
-// `stackBase`.
-void placePoints(const XyPlot& p, int s, std::vector<double>& stackBase, std::vector<std::optional<Point>>& points,
-                 std::vector<std::optional<Point>>& bases) {
+// `stackBase`. Returns how far the values stand from their bases in all, as shares of the axis.
+double placePoints(const XyPlot& p, int s, std::vector<double>& stackBase, std::vector<std::optional<Point>>& points,
+                   std::vector<std::optional<Point>>& bases) {
     const SeriesLook& look = p.looks[s];
     const AxisScale& scale = p.scales[look.second];
     const Geometry& plot = p.plot;
+    double extent = 0;
     for (int k = 0; k < p.categories; ++k) {
         auto v = p.drawn(s, k);
         std::optional<double> x = p.xOf(k);
@@ -53,8 +57,11 @@ void placePoints(const XyPlot& p, int s, std::vector<double>& stackBase, std::ve
         double base = look.stacks ? stackBase[k] : scale.baseline();
         double top = look.stacks ? base + *v : *v;
         if (look.stacks) stackBase[k] = top;
-        double vf = scale.fraction(top);
+        double vf = scale.fraction(top), bf = scale.fraction(base);
         if (!std::isfinite(vf)) continue;
+        if (!std::isfinite(bf)) bf = 0;
+        bf = std::clamp(bf, 0.0, 1.0);
+        extent += std::fabs(vf - bf);
         vf = std::clamp(vf, -0.02, 1.02);
         if (p.scatter) {
             double xf = p.xFraction(*x);
@@ -62,12 +69,11 @@ void placePoints(const XyPlot& p, int s, std::vector<double>& stackBase, std::ve
             points[k] = Point{plot.left + xf * (plot.right - plot.left), plot.bottom - vf * (plot.bottom - plot.top)};
             bases[k] = points[k];
         } else {
-            double bf = scale.fraction(base);
-            if (!std::isfinite(bf)) bf = 0;
             points[k] = plot.at(p.categoryFraction(k), vf);
-            bases[k] = plot.at(p.categoryFraction(k), std::clamp(bf, 0.0, 1.0));
+            bases[k] = plot.at(p.categoryFraction(k), bf);
         }
     }
+    return extent;
 }
 
 // The runs a series' line goes through: one over every value, bridging empty ones, or with
@@ -90,9 +96,9 @@ std::vector<std::vector<int>> runsOf(const XyPlot& p, const std::vector<std::opt
     return runs;
 }
 
-// One run of a line or an area: the area's fill or the tint under a filled curve, the ribbon
-// into the depth, then the line.
-void paintRun(const XyPlot& p, int s, const std::vector<Point>& top, const std::vector<Point>& bottom) {
+// One run of an area, or of the tint under a filled curve: the ribbon of an area's top into the
+// depth, then the fill.
+void paintFill(const XyPlot& p, int s, const std::vector<Point>& top, const std::vector<Point>& bottom) {
     const Frame& f = p.f;
     Canvas& canvas = f.canvas;
     cairo_t* cr = canvas.cr();
@@ -100,48 +106,60 @@ void paintRun(const XyPlot& p, int s, const std::vector<Point>& top, const std::
     const Geometry& plot = p.plot;
     const bool rotated = p.rotated;
     const Rgb color = f.seriesColor(s);
-    const bool drawsLine = look.look == Look::Line || look.look == Look::Area;
     SeriesPath path(top, look.line, rotated);
-    if (look.look == Look::Area) {
-        cairo_new_path(cr);
-        path.add(cr);
-        SeriesPath(bottom, look.stacks ? look.line : SeriesPath::Straight, rotated).addReversed(cr);
-        cairo_close_path(cr);
-        double bx = plot.left, by = plot.top;
-        FillPainted(cr, color, p.paint, bx, by, rotated ? plot.right : bx, rotated ? by : plot.bottom, look.stacks ? 0.85 : 0.45);
-        if (p.paint == PaintRaise) {
-            canvas.color(Lighter(color, 0.5));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-            cairo_set_line_width(cr, 1);
-        }
-        cairo_new_path(cr);
-    } else if (look.look == Look::Line && p.curve == 2 && path.empty() == false) {
-        // The area under a filled curve, tinted.
-        cairo_new_path(cr);
-        path.add(cr);
-        SeriesPath(bottom, SeriesPath::Straight, rotated).addReversed(cr);
-        cairo_close_path(cr);
-        canvas.color(color, 0.25);
-        cairo_fill(cr);
-    }
-    if (p.threeD && drawsLine && !path.empty()) {
-        // A ribbon from the line back into the depth, lighter on an area's top.
+    if (path.empty()) return;
+    const bool area = look.look == Look::Area;
+    if (p.threeD && area) {
         cairo_new_path(cr);
         path.add(cr);
         path.addReversed(cr, p.mx, p.my);
         cairo_close_path(cr);
-        canvas.color(look.look == Look::Area ? Lighter(color, 0.3) : Darker(color, 0.65));
+        canvas.color(Lighter(color, 0.3));
         cairo_fill(cr);
     }
-    if (drawsLine && !path.empty()) {
+    cairo_new_path(cr);
+    path.add(cr);
+    SeriesPath(bottom, area && look.stacks ? look.line : SeriesPath::Straight, rotated).addReversed(cr);
+    cairo_close_path(cr);
+    if (!area) {
+        canvas.color(CurveTint(color, FromColorText(f.styles.text("BackColor"))));
+        cairo_fill(cr);
+        return;
+    }
+    double bx = plot.left, by = plot.top;
+    FillPainted(cr, color, p.paint, bx, by, rotated ? plot.right : bx, rotated ? by : plot.bottom, 1.0);
+    if (p.paint == PaintRaise) {
+        canvas.color(Lighter(color, 0.5));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1);
+    }
+    cairo_new_path(cr);
+}
+
+// One run of a line, or of an area's top: its ribbon into the depth, then the line.
+void paintLine(const XyPlot& p, int s, const std::vector<Point>& top) {
+    const Frame& f = p.f;
+    Canvas& canvas = f.canvas;
+    cairo_t* cr = canvas.cr();
+    const SeriesLook& look = p.looks[s];
+    const Rgb color = f.seriesColor(s);
+    SeriesPath path(top, look.line, p.rotated);
+    if (path.empty() || (look.look != Look::Line && look.look != Look::Area)) return;
+    if (p.threeD && look.look == Look::Line) {
         cairo_new_path(cr);
         path.add(cr);
-        canvas.color(color);
-        cairo_set_line_width(cr, s == f.model.colSelection ? p.thickness + 2 : p.thickness);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 1.0);
+        path.addReversed(cr, p.mx, p.my);
+        cairo_close_path(cr);
+        canvas.color(Darker(color, 0.65));
+        cairo_fill(cr);
     }
+    cairo_new_path(cr);
+    path.add(cr);
+    canvas.color(color);
+    cairo_set_line_width(cr, s == f.model.colSelection ? p.thickness + 2 : p.thickness);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.0);
 }
 
 // A series' markers (a darker copy behind them in 3D) and the points that can be clicked.
@@ -178,24 +196,63 @@ void paintMarkers(const XyPlot& p, int s, const std::vector<std::optional<Point>
         cairo_stroke(cr);
 }
 
-} // namespace
+// Each series' points and runs, as placed for drawing.
+struct PlacedSeries {
+    std::vector<std::optional<Point>> points, bases;
+    std::vector<std::vector<int>> runs;
+    double extent = 0;
+};
 
-void PaintLines(XyPlot& p) {
-    if (p.curve == 3) paintSpread(p);
+std::vector<PlacedSeries> placeSeries(const XyPlot& p) {
+    std::vector<PlacedSeries> placed(p.seriesCount);
     std::vector<double> stackBase(p.categories, 0);
     for (int s = p.firstY; s < p.seriesCount; ++s) {
         if (p.looks[s].look == Look::Bar) continue;
-        std::vector<std::optional<Point>> points(p.categories), bases(p.categories);
-        placePoints(p, s, stackBase, points, bases);
-        const bool breaks = p.f.styles.getStyleAt(s)->boolean("bForceBreak");
-        for (const std::vector<int>& run : runsOf(p, points, breaks)) {
-            if (run.empty()) continue;
-            std::vector<Point> top, bottom;
-            for (int k : run) top.push_back(*points[k]), bottom.push_back(*bases[k]);
+        PlacedSeries& one = placed[s];
+        one.points.resize(p.categories), one.bases.resize(p.categories);
+        one.extent = placePoints(p, s, stackBase, one.points, one.bases);
+        one.runs = runsOf(p, one.points, p.f.styles.getStyleAt(s)->boolean("bForceBreak"));
+    }
+    return placed;
+}
+
+void forEachRun(const PlacedSeries& one, const std::function<void(const std::vector<Point>&, const std::vector<Point>&)>& paint) {
+    for (const std::vector<int>& run : one.runs) {
+        if (run.empty()) continue;
+        std::vector<Point> top, bottom;
+        for (int k : run) top.push_back(*one.points[k]), bottom.push_back(*one.bases[k]);
+        paint(top, bottom);
+    }
+}
+
+} // namespace
+
+Rgb CurveTint(const Rgb& color, const Rgb& back) { return Mix(color, back, 0.75); }
+
+void PaintAreas(const XyPlot& p) {
+    if (p.curve == 3) paintSpread(p);
+    const std::vector<PlacedSeries> placed = placeSeries(p);
+    // Stacked areas do not overlap and keep their order; the others go largest first.
+    std::vector<std::pair<double, int>> order;
+    for (int s = p.firstY; s < p.seriesCount; ++s) {
+        const SeriesLook& look = p.looks[s];
+        if (look.look == Look::Area || (look.look == Look::Line && p.curve == 2))
+            order.emplace_back(look.look == Look::Area && look.stacks ? 0.0 : placed[s].extent, s);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [extent, s] : order)
+        forEachRun(placed[s], [&](const std::vector<Point>& top, const std::vector<Point>& bottom) { paintFill(p, s, top, bottom); });
+}
+
+void PaintLines(XyPlot& p) {
+    const std::vector<PlacedSeries> placed = placeSeries(p);
+    for (int s = p.firstY; s < p.seriesCount; ++s) {
+        if (p.looks[s].look == Look::Bar) continue;
+        forEachRun(placed[s], [&](const std::vector<Point>& top, const std::vector<Point>&) {
             p.lastLevel[s] = top.back().y;
-            paintRun(p, s, top, bottom);
-        }
-        paintMarkers(p, s, points);
+            paintLine(p, s, top);
+        });
+        paintMarkers(p, s, placed[s].points);
     }
 }
 

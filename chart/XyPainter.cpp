@@ -46,6 +46,10 @@ SeriesLook lookOf(ChartStyles& styles, int series, const std::string& kind, bool
 
 } // namespace
 
+bool SeriesTinted(ChartStyles& styles, int series, const std::string& kind) {
+    return kind != "STOCK" && styles.number("curveStyle") == 2 && lookOf(styles, series, kind, false).look == Look::Line;
+}
+
 void SetUpXySeries(XyPlot& p) {
     const ChartData& data = p.f.data;
     ChartStyles& styles = p.f.styles;
@@ -164,6 +168,7 @@ void PaintXyChart(const Frame& f, const std::string& kind) {
         cairo_restore(cr);
         return;
     }
+    PaintAreas(p);
     PaintBars(p);
     PaintLines(p);
     cairo_restore(cr);

@@ -142,6 +142,8 @@ void PaintXySeriesNames(const XyPlot& p);
 
 void PaintStock(const XyPlot& p);
 void PaintBars(XyPlot& p);
+// Areas and the tints under filled curves (behind the bars), then lines and points (before them).
+void PaintAreas(const XyPlot& p);
 void PaintLines(XyPlot& p);
 
 int MarkerStyleOf(ChartStyles& styles, int series);

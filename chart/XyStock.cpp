@@ -1,5 +1,6 @@
 // Stock charts: a high-low line per category with open and close ticks, or a candle when the
-// category has four values or more.
+// category has four values or more. Candles tell a rising day (closing at or above its opening)
+// from a falling one by shape, hollow against filled, so that the colours are only a second cue.
 
 #include "chart/XyPlot.h"
 
@@ -33,17 +34,25 @@ void PaintStock(const XyPlot& p) {
             Point top = plot.at(centre, p.fraction(0, high)), bottom = plot.at(centre, p.fraction(0, low));
             bool candle = seriesCount >= 4 && present.size() >= 4;
             double open = present.front(), close = present.back();
-            Rgb body = candle ? (close >= open ? Rgb{0.13, 0.55, 0.13} : Rgb{0.75, 0.1, 0.1}) : f.seriesColor(0);
+            const bool rising = close >= open;
+            Rgb body = candle ? (rising ? Rgb{0.13, 0.55, 0.13} : Rgb{0.75, 0.1, 0.1}) : f.seriesColor(0);
             if (pass == 0) body = Darker(body, 0.6);
-            canvas.color(candle ? (pass == 0 ? Darker(fore, 0.6) : fore) : body);
-            cairo_set_line_width(cr, p.thickness / 2 + 0.5);
-            canvas.line(top.x + ox, top.y + oy, bottom.x + ox, bottom.y + oy);
+            const double width = p.thickness / 2 + 0.5;
+            cairo_set_line_width(cr, width);
             Point o = plot.at(centre - half, p.fraction(0, open)), c = plot.at(centre + half, p.fraction(0, close));
             if (plot.reverseCategories) std::swap(o.x, c.x);
-            canvas.color(body);
             if (candle) {
-                canvas.rect(o.x + ox, std::min(o.y, c.y) + oy, c.x - o.x, std::max(1.0, std::fabs(c.y - o.y)), true);
+                // The wick stops at the body, so that a hollow body stays empty.
+                const double bodyTop = std::min(o.y, c.y), bodyHeight = std::max(1.0, std::fabs(c.y - o.y));
+                canvas.color(pass == 0 ? Darker(fore, 0.6) : fore);
+                canvas.line(top.x + ox, top.y + oy, top.x + ox, bodyTop + oy);
+                canvas.line(top.x + ox, bodyTop + bodyHeight + oy, bottom.x + ox, bottom.y + oy);
+                canvas.color(body);
+                canvas.rect(o.x + ox, bodyTop + oy, c.x - o.x, bodyHeight, !rising);
             } else {
+                canvas.color(body);
+                canvas.line(top.x + ox, top.y + oy, bottom.x + ox, bottom.y + oy);
+                cairo_set_line_width(cr, 1.0);
                 canvas.line(o.x + ox, o.y + oy, top.x + ox, o.y + oy);
                 canvas.line(top.x + ox, c.y + oy, c.x + ox, c.y + oy);
             }

@@ -96,6 +96,17 @@ for d in $(seq 1 20); do
 done
 doc stock Day Price "USD" "$rows" "Open|High|Low|Close" "$values"
 
+# Twelve series, to tell apart by colour past the palette's first ten.
+cols="" values=""
+for s in $(seq 1 12); do cols+="${cols:+|}Line $s"; done
+for r in 1 2 3 4; do
+  for s in $(seq 1 12); do values+="${values:+|}$(( (s * 7 + r * 5) % 23 + s ))"; done
+done
+doc twelve Quarter Line "Units" "Q1|Q2|Q3|Q4" "$cols" "$values"
+# Three series whose areas overlap and cross.
+doc overlap Month Plan "Hours" "Jan|Feb|Mar|Apr|May|Jun" "Small|Large|Crossing" \
+  "3|20|2|4|22|6|2|19|12|5|21|18|3|18|24|4|20|8"
+
 # --- Cases: NAME|CLASS|DATA|STYLE ELEMENTS|WHAT IT SHOWS
 
 cases=()
@@ -105,6 +116,11 @@ for class in "BAR CHART" "LINE CHART" "AREA CHART" "PIE CHART" "SCATTER CHART" "
     cases+=("$short-$data|$class|$data||$class, data \"$data\"")
   done
 done
+cases+=("bar-twelve|BAR CHART|twelve||twelve series, each in a colour of its own"
+        "line-twelve|LINE CHART|twelve||twelve series, each in a colour of its own"
+        "area-overlap|AREA CHART|overlap||overlapping areas: the largest at the back, in legend colours"
+        "line-fill-overlap|LINE CHART|overlap|<STYLES curveStyle=\"2\"/>|curveStyle 2: tints overlapping, the largest at the back"
+        "area-overlap-3d|AREA CHART|overlap|<STYLES bIs3D=\"true\"/>|overlapping areas in 3D")
 cases+=("stock-stock|STOCK CHART|stock||STOCK CHART, open, high, low and close"
         "line-stock|LINE CHART|stock||LINE CHART of the same prices"
         "table-stock|TABLE|stock||TABLE of the same prices")

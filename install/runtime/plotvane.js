@@ -287,7 +287,32 @@ function parseStyle(text) {
 // Colour numbers, red in the lowest byte: Okabe and Ito's eight, then Tol's wine and indigo, which stay
 // apart under the common colour blindnesses (tests/install/runtime/palette.test.js measures it).
 var PALETTE = [0xB27200, 0x009FE6, 0x739E00, 0x005ED5, 0xA779CC, 0xE9B456, 0x42E4F0, 0x000000, 0x552288, 0x882233];
-function paletteColor(i) { return colorToCss(PALETTE[i % 10]); }
+// Past the ten, rounds of darker (odd) and lighter (even) variants, as the engine's SeriesPalette makes them,
+// so that none of the 1024 series a chart holds repeats a colour; a pie's later slices start over.
+var paletteTable = null;
+function paletteNumber(i) {
+  if (!paletteTable) {
+    paletteTable = [];
+    var used = {};
+    for (var n = 0; n < 1024; n++) {
+      var base = PALETTE[n % 10], round = Math.floor(n / 10), color = base;
+      if (round) {
+        var level = (round + 1) >> 1, darker = round % 2 === 1, amount = level === 1 ? (darker ? 136 : 144) : level * 109 % 176 + 40;
+        var dim = Math.max(base & 255, (base >> 8) & 255, base >> 16) < 64;
+        color = 0;
+        for (var shift = 0; shift < 24; shift += 8) {
+          var v = (base >> shift) & 255;
+          color |= (darker && !dim ? v - ((v * amount) >> 8) : v + (((255 - v) * (darker ? amount >> 1 : amount)) >> 8)) << shift;
+        }
+      }
+      while (used[color]) color = (color + 0x010101) & 0xFFFFFF;
+      used[color] = true;
+      paletteTable.push(color);
+    }
+  }
+  return paletteTable[(i % 1024 + 1024) % 1024];
+}
+function paletteColor(i) { return colorToCss(paletteNumber(i)); }
 function seriesColor(st, i) {
   var color = st.series[i] && st.series[i].ForeColor;  // 0 and null: no colour of its own
   return color ? colorToCss(color) : paletteColor(i);
@@ -424,7 +449,7 @@ function formatDatePattern(when, pattern, locale) {
       case 'M':
         if (n < 3) { out += digits(when.getUTCMonth() + 1, n); break; }
         // The month's name as a date uses it (next to a day); a locale that names months by their
-        // number and a word ("3月") gives it whole only on its own.
+        // number and a word ("3Ã¦ÂÂ") gives it whole only on its own.
         var width = n === 3 ? 'short' : n === 4 ? 'long' : 'narrow', name = part({ month: width, day: 'numeric' }, 'month');
         out += /^\d+$/.test(name) ? formatterOf('DateTimeFormat', locale, { month: width, timeZone: 'UTC' }).format(when) : name;
         break;
@@ -629,6 +654,12 @@ function mark(cls, d, s, k, attrs) {
   return attrs;
 }
 
+// The tint under a filled curve, opaque: a quarter of the colour over the plot's background.
+function curveTint(color, back) {
+  var a = parseInt(color.slice(1), 16), b = parseInt(back.slice(1), 16);
+  return '#' + [16, 8, 0].map(function (sh) { var u = (a >> sh) & 255; return hex2(Math.round(u + (((b >> sh) & 255) - u) * 0.75)); }).join('');
+}
+
 // Darker below 1, towards white above it.
 function shade(color, f) {
   var n = parseInt(color.slice(1), 16);
@@ -790,13 +821,14 @@ function renderChart(model) {
   } else {
     var pie = cls === 'PIE CHART', kind = cls.split(' ')[0], ps = pieSeries(f);
     // Stock charts colour rising and falling days, not series; scatter plots take x from the first series; a pie
-    // lists the rows it has slices for; an area's swatch is as see-through as the area.
+    // lists the rows it has slices for; a filled curve's swatch shows its tint.
     if (S.HasLegend && kind !== 'STOCK') {
       var names = pie ? d.categories : d.seriesNames, first = kind === 'SCATTER' && names.length > 1 ? 1 : 0, ids = [];
       names.forEach(function (n, i) { if (pie ? (d.values[ps] || [])[i] > 0 : i >= first) ids.push(i); });
       f.right -= drawLegend(cv, f.fore, ids.map(function (i) { return names[i]; }), ids.map(function (i) {
-        var color = pie ? paletteColor(i) : seriesColor(st, d.sers[i]), area = !pie && seriesKind(st, kind, d, i) === 'area';
-        return area ? { fill: color, 'fill-opacity': stackedOf(S, kind) ? 0.85 : 0.45, stroke: color } : { fill: color };
+        var color = pie ? paletteColor(i) : seriesColor(st, d.sers[i]), kd = !pie && seriesKind(st, kind, d, i);
+        return S.curveStyle === 2 && (kd === 'line' || kind === 'SCATTER') ? { fill: curveTint(color, S.BackColor), stroke: color }
+          : { fill: color };
       }), pie ? d.categoryTitle : d.seriesTitle, f.top, f.right, f.bottom, W * 0.35);
     }
     if (pie) paintPie(f); else paintXy(f, kind);
@@ -975,7 +1007,7 @@ function paintXy(f, kind) {
     width: p.right - p.left + 2 * msize + Math.abs(dx), height: p.bottom - p.top + 2 * msize + Math.abs(dy) })]));
   var out = cv.add(node('g', { 'clip-path': 'url(#' + clipId + ')', 'class': 'pv-data' })).children;
   var selectedSeries = function (s) { return d.sers[s] === (d.transposed ? f.row : f.col); };
-  var paint = S.paintStyle, tint = [], bars = [], areas = [], strokes = [], points = [], last = [], stackAt = {};
+  var paint = S.paintStyle, tint = [], fills = [], bars = [], areas = [], strokes = [], points = [], last = [], stackAt = {};
   // "Raise" on what is no rectangle: a lighter outline.
   var lighter = function (attrs, color) { if (paint === 1) { attrs.stroke = shade(color, 1.5); attrs['stroke-width'] = 2; } return attrs; };
   var clip01 = function (t) { return t === t ? clamp(t, 0, 1) : 0; };
@@ -1036,12 +1068,15 @@ function paintXy(f, kind) {
     if (!present.length) continue;
     var sc0 = scales[0].f, cf = cfOf(k), candle = N >= 4 && present.length >= 4, open = present[0], close = present[present.length - 1];
     var ph = at(cf, sc0(Math.max.apply(null, present))), pl = at(cf, sc0(Math.min.apply(null, present)));
-    var po = at(cf - share(0.3), sc0(open)), pc = at(cf + share(0.3), sc0(close)), x0 = r2(po[0]), x1 = r2(pc[0]), xm = r2(ph[0]);
-    var body = candle ? (close >= open ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]);
+    var po = at(cf - share(0.3), sc0(open)), pc = at(cf + share(0.3), sc0(close)), xm = r2(ph[0]);
+    var x0 = r2(Math.min(po[0], pc[0])), x1 = r2(Math.max(po[0], pc[0]));
+    // A rising day's candle is hollow, a falling day's filled: the shape tells them apart, the colour helps.
+    var rising = close >= open, body = candle ? (rising ? '#218C21' : '#BF1A1A') : seriesColor(st, d.sers[0]), wick = thickness / 2 + 0.5;
     var ln = function (xa, ya, xb, yb, color, w) { return node('line', { x1: xa, y1: ya, x2: xb, y2: yb, stroke: color, 'stroke-width': w }); };
-    var parts = [ln(xm, ph[1], xm, pl[1], candle ? fore : body, thickness / 2 + 0.5)].concat(candle
-      ? [node('rect', { x: x0, y: Math.min(po[1], pc[1]), width: x1 - x0, height: Math.max(1, Math.abs(pc[1] - po[1])), fill: body })]
-      : [ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)]);
+    var by = Math.min(po[1], pc[1]), bh = Math.max(1, Math.abs(pc[1] - po[1]));
+    var parts = candle ? [ln(xm, ph[1], xm, by, fore, wick), ln(xm, by + bh, xm, pl[1], fore, wick), node('rect', { x: x0, y: by,
+      width: x1 - x0, height: bh, fill: rising ? 'none' : body, stroke: rising ? body : 'none', 'stroke-width': wick })]
+      : [ln(xm, ph[1], xm, pl[1], body, wick), ln(x0, po[1], xm, po[1], body, 1), ln(xm, pc[1], x1, pc[1], body, 1)];
     // The day's hit area, as the engine's image map gives it.
     parts.push(node('rect', { x: x0, y: ph[1], width: x1 - x0, height: Math.max(1, pl[1] - ph[1]), fill: 'transparent' }));
     for (s = 0; d.values[s][k] === null;) s++;
@@ -1053,7 +1088,7 @@ function paintXy(f, kind) {
   for (s = firstY; s < N && !stock; s++) {
     var kd = kindOf(s);
     if (kd === 'bar') continue;
-    var sc = scales[axisOf(s)], color = seriesColor(st, d.sers[s]), shape = styleOf(s).shapeStyle, pts = [], bases = [], runs = [];
+    var sc = scales[axisOf(s)], color = seriesColor(st, d.sers[s]), shape = styleOf(s).shapeStyle, pts = [], bases = [], runs = [], extent = 0;
     var how = shape === 8 ? 2 : shape === 6 || curve ? 1 : 0, z0 = at(0, clip01(sc.f(0)))[1 - c];
     for (k = 0; k < K; k++) {
       var xk = xOf(0, k), key = axisOf(s) + '/' + k;
@@ -1061,6 +1096,7 @@ function paintXy(f, kind) {
       var b0 = stacked && kd === 'area' ? stackBase[key] || 0 : 0, cf = byX ? xs.f(xk) : (k + 0.5) / K, fv = sc.f(b0 + v);
       if (stacked && kd === 'area') stackBase[key] = b0 + v;
       if (fv !== fv || cf !== cf) continue;
+      extent += Math.abs(fv - clip01(sc.f(b0)));
       last[s] = pts[k] = at(cf, fv);
       bases[k] = scatter ? pts[k] : at(cf, clip01(sc.f(b0)));
       var e = bandAt[k] = bandAt[k] || [cf, fv, fv];
@@ -1088,11 +1124,13 @@ function paintXy(f, kind) {
       under += path + 'L' + pt(onBase(top[top.length - 1])) + 'L' + pt(onBase(top[0])) + 'Z';
     });
     var drawsLine = runs.length && (kd !== 'point' || (scatter && curve > 0));
-    if (kd === 'area' && runs.length) {
-      if (deep) areas.push(deco('path', { d: ribbon, fill: shade(color, 1.3) }));
-      areas.push(node('path', lighter(mark('pv-area', d, s, runs[0][0], { d: apath, fill: cv.paint(color, paint, rotated ? 'x' : 'y'),
-        'fill-opacity': stacked ? 0.85 : 0.45 }), color)));
-    } else if (curve === 2 && drawsLine) tint.push(deco('path', { d: under, fill: color, 'fill-opacity': 0.2 }));
+    // Areas and the tints under filled curves are opaque, the largest at the back (stacked areas, which do not
+    // overlap, in order): where they overlap the one in front shows its own colour, as its legend swatch does.
+    var fill = kd === 'area' && runs.length ? [node('path', lighter(mark('pv-area', d, s, runs[0][0], { d: apath,
+      fill: cv.paint(color, paint, rotated ? 'x' : 'y') }), color))] : curve === 2 && drawsLine ? [deco('path', { d: under,
+      fill: curveTint(color, S.BackColor) })] : null;
+    if (fill && deep && kd === 'area') fill.unshift(deco('path', { d: ribbon, fill: shade(color, 1.3) }));
+    if (fill) fills.push({ at: stacked && kd === 'area' ? 0 : extent, nodes: fill });
     if (drawsLine && (!scatter || runs[0].length > 1)) {
       if (deep && kd !== 'area') strokes.push(deco('path', { d: ribbon, fill: shade(color, 0.7) }));
       strokes.push(node('path', { d: lpath, fill: 'none', stroke: color, 'stroke-width': selectedSeries(s) ? thickness + 2 : thickness, 'class': 'pv-line' }));
@@ -1107,11 +1145,12 @@ function paintXy(f, kind) {
       points.push(node('g', mark('pv-point', d, s, k, { fill: color }), kids));
     });
   }
+  fills.sort(function (u, w) { return w.at - u.at; }).forEach(function (x) { tint.push.apply(tint, x.nodes); });
   var edges = bandAt.filter(Boolean).sort(function (u, w) { return u[0] - w[0]; });
   if (curve === 3 && edges.length > 1) {
     tint.unshift(deco('path', { d: linePath(edges.map(function (e) { return at(e[0], e[2]); }), true, c) +
       linePath(edges.reverse().map(function (e) { return at(e[0], e[1]); }), true, c, true) + 'Z',
-      fill: seriesColor(st, d.sers[firstY]), 'fill-opacity': 0.2 }));
+      fill: fore, 'fill-opacity': 0.12 }));
   }
   // In 3D points and stock days stand before a darker copy of themselves.
   if (deep && points.length) points.unshift(depthOf(points.slice(), dx, dy));
@@ -1231,9 +1270,10 @@ function paintTable(f) {
   var plain = S.DefaultRowHeight;
   if (S.EqualRows) for (r in st.rowHeights) if (own(st.rowHeights, r)) plain = Math.max(plain, st.rowHeights[r]);
   var v = f.view, dragged = function (sizes, i) { return sizes && own(sizes, i) ? sizes[i] : null; };
-  var height = function (r) { var h = dragged(v.rowHeights, r); return Math.max(1, h !== null ? h : own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
+  var natural = function (r) { var h = dragged(v.rowHeights, r); return Math.max(1, h !== null ? h : own(st.rowHeights, r) ? st.rowHeights[r] : plain); };
+  var height = natural, keptH = 0;
   var W = f.right - f.left, H = f.bottom - f.top, wholeH = lh, shown = 0, fitted = [], widest = 0;
-  for (r = 0; r < R; r++) wholeH += height(r);
+  for (r = 0; r < R; r++) { wholeH += height(r); if (dragged(v.rowHeights, r) !== null) keptH += height(r); }
   for (y = f.top + lh; shown < R && y < f.bottom;) y += height(shown++);
   // Auto-sized columns are as wide as their widest text, equal ones as the widest of all, and together fill the width.
   for (c = 0; c < C; c++) {
@@ -1245,12 +1285,17 @@ function paintTable(f) {
   var within = function (room) {
     var ws = [], total = 0, ownTotal = 0;
     for (c = 0; c < C; c++) {
-      ws[c] = Math.max(1, own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
-      if (owned(c)) ownTotal += ws[c]; else total += ws[c];
+      var w = dragged(v.colWidths, c);
+      ws[c] = Math.max(1, w !== null ? w : own(st.colWidths, c) ? st.colWidths[c] : !S.doAutoResize ? S.DefaultColWidth : (S.EqualCols ? widest : fitted[c]) + 12);
+      if (w !== null) room -= ws[c]; else if (owned(c)) ownTotal += ws[c]; else total += ws[c];
     }
-    // Sized columns share out the width there is: widened to fill it, or narrowed down to a few letters.
+    // Narrower than the room, the columns grow alike to fill it (keeping their proportions; a width dragged here stays
+    // as dragged); wider, sized columns narrow down to a few letters.
     var spare = room - ownTotal - total;
-    return total > 0 ? ws.map(function (w, c) { return owned(c) ? w : Math.max(Math.min(w, 30), w * (1 + spare / total)); }) : ws;
+    return ws.map(function (w, c) {
+      return dragged(v.colWidths, c) !== null ? w : spare > 0 ? w * room / (ownTotal + total)
+        : owned(c) || !total ? w : Math.max(Math.min(w, 30), w * (1 + spare / total));
+    });
   };
   // Scroll bars by their policies (0 when the table does not fit, 1 always, 2 never).
   var sum = function (list) { return list.reduce(function (t, v) { return t + v; }, 0); };
@@ -1261,7 +1306,13 @@ function paintTable(f) {
     vBar = true;
     widths = within(W - lw - SCROLL_BAR);
   }
-  var width = function (c) { var w = dragged(v.colWidths, c); return w !== null ? Math.max(1, w) : widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
+  var width = function (c) { return widths[c]; }, right0 = f.right - (vBar ? SCROLL_BAR : 0), bottom0 = f.bottom - (hBar ? SCROLL_BAR : 0);
+  // Shorter than its box, the rows grow alike to fill it, keeping their proportions (a height dragged here stays).
+  if (wholeH - lh - keptH > 0 && wholeH < bottom0 - f.top) {
+    var rowScale = (bottom0 - f.top - lh - keptH) / (wholeH - lh - keptH);
+    height = function (r) { return dragged(v.rowHeights, r) !== null ? natural(r) : natural(r) * rowScale; };
+    wholeH = bottom0 - f.top;
+  }
   var FR = Math.max(0, S.FixedRows), FC = Math.max(0, S.FixedCols);
   // The rows and columns shown, in the visitor's order: the fixed ones, then from where the table is scrolled to.
   var order = function (count, fixed, from, perm) {
@@ -1474,7 +1525,7 @@ function cellLabel(doc, st, r, c) {
 }
 
 var internals = {
-  chartName: chartName, dataTable: dataTable, cellLabel: cellLabel, palette: PALETTE,
+  chartName: chartName, dataTable: dataTable, cellLabel: cellLabel, palette: PALETTE, paletteNumber: paletteNumber,
   decodePercent: decodePercent, parseDecimal: parseDecimal, parseContents: parseContents, readContents: readContents,
   colCount: colCount, cellText: cellText, parseStyle: parseStyle, formatValue: formatValue, niceTicks: niceTicks,
   numberText: numberText, extractData: extractData, renderChart: renderChart, parseMenu: parseMenu,

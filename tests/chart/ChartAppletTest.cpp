@@ -399,6 +399,30 @@ TEST(ChartApplet, TableViewScrollsPastRowsAndColumnsButNotTheFixedOnes) {
     EXPECT_EQ(drawn().first, (std::vector<int>{0})) << "a shorter document is shown from its start";
 }
 
+// A table smaller than the engine's box fills it: clicks anywhere in the box land on the cell
+// drawn there, and every row and column counts as in view.
+TEST(ChartApplet, ATableGrownToItsBoxFindsTheCellUnderAPoint) {
+    ChartApplet engine;
+    engine.setXmlContents("<xml><rows><row>a</><row>b</><row>c</></><cols><col>x</><col>y</></>"
+                          "<data><value>1</><value>2</><value>3</><value>4</><value>5</><value>6</></></xml>");
+    engine.SetDiagramClass("TABLE");
+    engine.setXmlStyle("<XML><CHART CLASS=\"TABLE\"/><STYLES doAutoResize=\"false\" RowLabelWidth=\"80\" ColLabelHeight=\"20\" "
+                       "DefaultColWidth=\"50\" DefaultRowHeight=\"20\"/></>");
+    engine.setSize(480, 320);  // twice the table's width beside the labels, five times its height below them
+    struct Case {
+        int x, y, row, col;
+    } cases[] = {{81, 21, 0, 0}, {279, 119, 0, 0}, {281, 121, 1, 1}, {479, 319, 2, 1}, {200, 250, 2, 0}};
+    for (const Case& c : cases) {
+        auto cell = engine.cellAt(c.x, c.y);
+        ASSERT_TRUE(cell) << c.x << "," << c.y;
+        EXPECT_EQ(*cell, (std::pair{c.row, c.col})) << c.x << "," << c.y;
+    }
+    EXPECT_FALSE(engine.cellAt(40, 100)) << "the row labels";
+    EXPECT_EQ(engine.wholeCellsInView(), (std::pair{3, 2}));
+    engine.scrollTable(2, 1);
+    EXPECT_EQ(engine.tableTopRow(), 2);
+}
+
 TEST(ComponentFactory, CreatesByClassIdentifier) {
     auto engine = pv::ComponentFactory::CreateAs<ChartApplet>("plotvane3d.chartapplet");
     ASSERT_TRUE(engine);

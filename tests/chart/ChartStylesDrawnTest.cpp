@@ -199,19 +199,24 @@ TEST(ChartStylesDrawn, TheTableStylesPageMembersShow) {
     for (const char* styles : changed) EXPECT_TRUE(draw("TABLE", styles).png != plain) << styles;
     EXPECT_TRUE(draw("TABLE", "VScrollbarPolicy=\"2\" HScrollbarPolicy=\"2\"").png == plain) << "the table fits: no bars either way";
 
-    // Equal rows: a row's own height makes the others as tall, unless rows are not equal.
+    // Equal rows: a row's own height makes the others as tall, unless rows are not equal. The five
+    // rows are shorter than the picture, so they grow alike to fill it, keeping their proportions.
     auto rowTop = [](const Drawn& drawn, int row) { return at(areas(drawn.map), row, 0).coords[1]; };
+    auto rowsBottom = [](const Drawn& drawn) { return at(areas(drawn.map), 4, 0).coords[3]; };
     const std::string ownHeight = "<ROWHEIGHT INDEX=\"0\" VALUE=\"40\"/>\r\n";
     Drawn equal = draw("TABLE", "doAutoResize=\"false\"", ownHeight);
     Drawn unequal = draw("TABLE", "doAutoResize=\"false\" EqualRows=\"false\"", ownHeight);
-    EXPECT_EQ(rowTop(equal, 2) - rowTop(equal, 1), 40);
-    EXPECT_EQ(rowTop(unequal, 2) - rowTop(unequal, 1), 20) << "the default height";
-    EXPECT_EQ(rowTop(unequal, 1) - rowTop(unequal, 0), 40);
+    EXPECT_NEAR(rowTop(equal, 2) - rowTop(equal, 1), rowTop(equal, 1) - rowTop(equal, 0), 1);
+    EXPECT_NEAR(rowTop(unequal, 1) - rowTop(unequal, 0), 2 * (rowTop(unequal, 2) - rowTop(unequal, 1)), 1)
+        << "the own height twice the default";
+    EXPECT_GT(rowTop(unequal, 2) - rowTop(unequal, 1), 20);
+    EXPECT_NEAR(rowsBottom(equal), 300, 1);
+    EXPECT_NEAR(rowsBottom(unequal), 300, 1);
 }
 
 TEST(ChartStylesDrawn, TableColumnsFitTheirTextsAndTheWidth) {
-    auto widths = [](const std::string& styles) {
-        std::vector<Area> cells = areas(draw("TABLE", styles).map);
+    auto widths = [](const std::string& styles, const std::string& more = "") {
+        std::vector<Area> cells = areas(draw("TABLE", styles, more).map);
         std::vector<int> out;
         for (int c = 0; c < 3; ++c) out.push_back(at(cells, 2, c).coords[2] - at(cells, 2, c).coords[0]);
         out.push_back(at(cells, 2, 2).coords[2]);
@@ -225,10 +230,14 @@ TEST(ChartStylesDrawn, TableColumnsFitTheirTextsAndTheWidth) {
     std::vector<int> own = widths("EqualCols=\"false\"");
     EXPECT_GT(own[2], own[0]);
     EXPECT_NEAR(own[3], 400, 2);
-    // Without automatic sizing every column keeps the default width.
+    // Without automatic sizing the columns keep their widths' proportions, grown alike to fill the width.
     std::vector<int> fixed = widths("doAutoResize=\"false\"");
-    EXPECT_EQ(fixed[0], 60);
-    EXPECT_EQ(fixed[2], 60);
+    EXPECT_NEAR(fixed[0], fixed[2], 1);
+    EXPECT_GT(fixed[0], 60);
+    EXPECT_NEAR(fixed[3], 400, 2);
+    std::vector<int> ownWidth = widths("doAutoResize=\"false\"", "<COLWIDTH INDEX=\"1\" VALUE=\"120\"/>\r\n");
+    EXPECT_NEAR(ownWidth[1], 2 * ownWidth[0], 2);
+    EXPECT_NEAR(ownWidth[3], 400, 2);
 }
 
 TEST(ChartStylesDrawn, LogarithmicAxisSpacesPowersEvenly) {

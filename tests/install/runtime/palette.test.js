@@ -5,7 +5,11 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { pv } = require('./helpers.js');
+
+const probe = path.resolve(__dirname, '../../..', process.env.PV_BUILD_DIR || 'build', 'bin/palette_probe');
+const SERIES = 1024;
 
 // Machado, Oliveira and Fernandes (2009), severity 1.0, applied to linear RGB.
 const SIMULATIONS = {
@@ -66,10 +70,26 @@ test('the colour difference is CIEDE2000 as published', () => {
 });
 
 test('the engine and the run-time colour series alike', () => {
-  const source = fs.readFileSync(path.join(__dirname, '../../../chart/ChartStyles.cpp'), 'latin1');
+  const source = fs.readFileSync(path.join(__dirname, '../../../chart/SeriesPalette.cpp'), 'latin1');
   const list = /palette\[\]\s*=\s*\{([^}]*)\}/.exec(source);
-  assert.ok(list, 'ChartStyles.cpp holds a palette[] list');
+  assert.ok(list, 'SeriesPalette.cpp holds a palette[] list');
   assert.deepEqual(list[1].split(',').map((n) => Number(n.trim())), pv.palette);
+  const engine = execFileSync(probe, { encoding: 'utf8' }).trim().split('\n').map(Number);
+  const runtime = Array.from({ length: SERIES }, (x, i) => pv.paletteNumber(i));
+  assert.deepEqual(runtime, engine);
+});
+
+test('no two of the series a chart can hold share a colour, and the first twenty stay clearly apart', () => {
+  const colors = Array.from({ length: SERIES }, (x, i) => pv.paletteNumber(i));
+  assert.deepEqual(colors.slice(0, 10), pv.palette, 'the ten come first');
+  assert.equal(new Set(colors).size, SERIES);
+  assert.equal(pv.paletteNumber(SERIES + 3), colors[3], 'a pie\'s later slices start over');
+  const close = [];
+  const seenNormally = colors.slice(0, 20).map((color) => seen(color, null));
+  for (let i = 0; i < 20; i++)
+    for (let j = i + 1; j < 20; j++)
+      if (deltaE2000(seenNormally[i], seenNormally[j]) < MIN_DIFFERENCE) close.push(`colours ${i} and ${j}`);
+  assert.deepEqual(close, []);
 });
 
 test('every two palette colours stay apart with normal vision and each colour blindness', () => {

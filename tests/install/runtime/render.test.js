@@ -4,6 +4,9 @@ const assert = require('node:assert/strict');
 const { pv, SALES, PRICES, draw, findAll, marks, cells, texts } = require('./helpers.js');
 
 const CLASSES = ['BAR CHART', 'LINE CHART', 'AREA CHART', 'PIE CHART', 'SCATTER CHART', 'STOCK CHART', 'TABLE'];
+const table = (rows, cols) => '<xml><rows>' + rows.map((r) => '<row>' + r + '</>').join('') + '</><cols>' +
+  Object.keys(cols).map((c) => '<col>' + c + '</>').join('') + '</><data>' +
+  rows.map((r, i) => Object.values(cols).map((vs) => '<value>' + vs[i] + '</>').join('')).join('') + '</></>';
 const box = (n) => ({ x: n.attrs.x, y: n.attrs.y, w: n.attrs.width, h: n.attrs.height });
 
 test('every class draws as many data marks as the engine\'s image map has areas', () => {
@@ -22,7 +25,7 @@ test('every class draws as many data marks as the engine\'s image map has areas'
       assert.deepEqual([tree.attrs.width, tree.attrs.height], [400, 300]);
     });
   }
-  assert.deepEqual(cells(marks(draw(PRICES, 'AREA CHART'), 'pv-area')), ['0,0', '0,1', '0,2', '0,3']);
+  assert.deepEqual(cells(marks(draw(PRICES, 'AREA CHART'), 'pv-area')).sort(), ['0,0', '0,1', '0,2', '0,3']);
 });
 
 test('bars stand on the value axis in category order, as high as their values', () => {
@@ -55,6 +58,32 @@ test('series take the palette colours unless the style gives them their own', ()
   assert.deepEqual(slices, ['#0072B2', '#E69F00', '#009E73', '#D55E00'], 'slices are coloured by category');
   const legend = findAll(draw(SALES, 'LINE CHART', { styles: 'HasLegend="false"' }), (n) => n.attrs.class === 'pv-legend');
   assert.equal(legend.length, 0);
+});
+
+test('twelve series take twelve colours, in the bars and the legend alike', () => {
+  const values = {};
+  for (let i = 0; i < 12; i++) values['S' + i] = [i + 1];
+  const tree = draw(table(['a'], values), 'BAR CHART');
+  const bars = marks(tree, 'pv-bar').map((b) => b.attrs.fill);
+  assert.equal(new Set(bars).size, 12);
+  const swatches = findAll(findAll(tree, (n) => n.attrs.class === 'pv-legend')[0], (n) => n.tag === 'rect').map((n) => n.attrs.fill);
+  assert.deepEqual(swatches, bars);
+});
+
+test('overlapping areas are opaque, the largest at the back, each in its legend swatch\'s colour', () => {
+  const data = table(['a', 'b', 'c'], { Small: [2, 3, 2], Large: [8, 9, 7], Middle: [5, 1, 6] });
+  const colours = (tree) => marks(tree, 'pv-area').map((n) => n.attrs.fill);
+  const swatches = (tree) => findAll(findAll(tree, (n) => n.attrs.class === 'pv-legend')[0], (n) => n.tag === 'rect').map((n) => n.attrs.fill);
+  const plain = draw(data, 'AREA CHART');
+  assert.deepEqual(marks(plain, 'pv-area').map((n) => n.attrs['data-col']), [1, 2, 0], 'drawn back to front');
+  assert.deepEqual(colours(plain).slice().sort(), swatches(plain).slice().sort());
+  assert.ok(findAll(plain, (n) => n.attrs['fill-opacity'] !== undefined && n.attrs.class !== 'pv-selection').length === 0, 'nothing see-through');
+  // Stacked areas do not overlap and keep their order.
+  assert.deepEqual(marks(draw(data, 'AREA CHART', { styles: 'placeStyle="2"' }), 'pv-area').map((n) => n.attrs['data-col']), [0, 1, 2]);
+  // The tints under filled curves likewise: the largest at the back.
+  const curves = draw(data, 'LINE CHART', { styles: 'curveStyle="2"' }), tinted = swatches(curves);
+  const tints = findAll(curves, (n) => n.tag === 'path' && tinted.includes(n.attrs.fill)).map((n) => n.attrs.fill);
+  assert.deepEqual(tints, [tinted[1], tinted[2], tinted[0]]);
 });
 
 test('the selection is drawn highlighted', () => {
@@ -113,6 +142,16 @@ test('the table view shows every cell with the selection and the table format', 
 test('stock days are candles coloured by their direction; scatter points take x from the first column', () => {
   const days = marks(draw(PRICES, 'STOCK CHART'), 'pv-bar');
   assert.deepEqual(days.map((d) => d.attrs.fill), ['#218C21', '#BF1A1A', '#0072B2', '#218C21', '#218C21']);
+  // Rising days are hollow, falling ones filled, in either direction of the categories; the wick stops at the body.
+  for (const styles of ['', 'Reverse="1"']) {
+    const candles = marks(draw(PRICES, 'STOCK CHART', { styles }), 'pv-bar').filter((d) => d.children[2].tag === 'rect');
+    assert.deepEqual(candles.map((d) => [d.children[2].attrs.fill, d.children[2].attrs.stroke]), [['none', '#218C21'],
+      ['#BF1A1A', 'none'], ['none', '#218C21'], ['none', '#218C21']], styles);
+    for (const [high, low, body] of candles.map((d) => d.children.map((n) => n.attrs))) {
+      assert.ok(body.width > 0, styles);
+      assert.ok(Math.abs(high.y2 - body.y) < 0.02 && Math.abs(low.y1 - body.y - body.height) < 0.02, styles);
+    }
+  }
   const points = marks(draw(PRICES, 'SCATTER CHART'), 'pv-point').filter((p) => p.attrs['data-col'] === 1);
   const x = (p) => p.children[p.children.length - 1].attrs.cx;
   const byOpen = [4, 2, 0, 3, 1].map((row) => points.find((p) => p.attrs['data-row'] === row)).filter(Boolean);

@@ -28,7 +28,7 @@ test('every style member changes the drawing of the classes it applies to, and m
     ['BAR CHART', '', '<AXIS NAME="yAxis" scaleType="2"/>'], ['LINE CHART', '', '<AXIS NAME="yAxis" scaleType="1" base="2"/>'],
     ['SCATTER CHART', '', '<AXIS NAME="xAxis" scaleType="2"/>'],
     ['BAR CHART', '', '<SERIES INDEX="1" bSecondYAxis="true"/>'], ['LINE CHART', '', '<AXIS NAME="yAxis2" Title="Right"/><SERIES INDEX="2" bSecondYAxis="true"/>'],
-    ['TABLE', 'doAutoResize="false"'], ['TABLE', 'EqualCols="false"'],
+    ['TABLE', 'doAutoResize="false" DefaultColWidth="100"'], ['TABLE', 'EqualCols="false"'],
     ...[2, 3, 4, 5, 6, 7, 8, 9, 10, 11].map((shape) => ['BAR CHART', '', `<SERIES INDEX="1" shapeStyle="${shape}"/>`]),
     ...[1, 4, 8, 10].map((shape) => ['LINE CHART', '', `<SERIES INDEX="0" shapeStyle="${shape}"/>`]),
   ];
@@ -113,8 +113,11 @@ test('smooth curves pass through every point and never overshoot one', () => {
       for (const control of [s[value], s[2 + value]]) assert.ok(control >= lo - 0.01 && control <= hi + 0.01, `${styles}: segment ${i}`);
     });
   }
+  // The area under a filled curve is tinted opaque, a quarter of #0072B2 over white, and the swatch shows the tint.
   const filled = draw(data, 'LINE CHART', { styles: 'curveStyle="2"' });
-  assert.equal(findAll(filled, (n) => n.tag === 'path' && n.attrs['fill-opacity'] === 0.2).length, 1, 'the area under the line is tinted');
+  assert.equal(findAll(filled, (n) => n.tag === 'path' && n.attrs.fill === '#BFDCEC' && !n.attrs['fill-opacity']).length, 1);
+  const swatch = findAll(filled, (n) => n.attrs.class === 'pv-legend')[0].children.find((n) => n.tag === 'rect').attrs;
+  assert.deepEqual([swatch.fill, swatch.stroke], ['#BFDCEC', '#0072B2']);
 });
 
 test('category labels fit on one line, two, or turned, and never overlap nor leave the chart', () => {
@@ -152,9 +155,9 @@ test('labels: thousands grouped, unnamed series numbered, shortened legend entri
   const long = 'A series name far too long for the legend to show';
   const entry = findAll(legend(draw(doc(['a'], { [long]: [1] }), 'BAR CHART')), (n) => n.tag === 'text')[0];
   assert.ok(entry.text.endsWith('...') && entry.children[0].tag === 'title' && entry.children[0].text === long);
-  // An area's swatch is as see-through as the area, outlined in its colour.
+  // An area's swatch is as opaque as the area.
   const swatch = findAll(legend(draw(SALES, 'AREA CHART')), (n) => n.tag === 'rect')[0].attrs;
-  assert.deepEqual([swatch['fill-opacity'], swatch.stroke], [0.45, swatch.fill]);
+  assert.deepEqual([swatch.fill, swatch['fill-opacity']], ['#0072B2', undefined]);
 });
 
 test('pies: a lone slice is a circle, thin slices are labelled outside apart, empty rows are not listed', () => {
@@ -203,6 +206,25 @@ test('the table view sizes its columns to their text and fills the width', () =>
   assert.ok(Math.abs(narrowed.reduce((t, w) => t + w, 0) - 320) < 0.1, 'every column within the width');
   assert.deepEqual(cols(draw(wide, 'TABLE', { styles: 'doAutoResize="false"' })).slice(0, 2), [60, 60]);
   assert.ok(!texts(draw(wide, 'TABLE')).includes('1234567890123'), 'shortened to fit');
+});
+
+test('a table smaller than its box grows to fill it, keeping its rows\' and columns\' proportions; a larger one scrolls', () => {
+  const small = doc(['a', 'b', 'c'], { A: [1, 2, 3], B: [4, 5, 6] });
+  const boxes = (tree) => marks(tree, 'pv-cell').map((n) => n.attrs);
+  const edges = (tree) => boxes(tree).reduce((e, b) => [Math.max(e[0], b.x + b.width), Math.max(e[1], b.y + b.height)], [0, 0]);
+  const grown = draw(small, 'TABLE', { styles: 'doAutoResize="false" EqualRows="false"', more: '<ROWHEIGHT INDEX="1" VALUE="40"/><COLWIDTH INDEX="0" VALUE="120"/>' });
+  edges(grown).forEach((e, i) => assert.ok(Math.abs(e - [400, 300][i]) < 0.05, 'fills the box'));
+  const size = (tree, row, col) => boxes(tree).find((b) => b['data-row'] === row && b['data-col'] === col);
+  assert.ok(Math.abs(size(grown, 1, 0).height - 2 * size(grown, 0, 0).height) < 0.05, 'the own height twice the default');
+  assert.ok(Math.abs(size(grown, 0, 0).width - 2 * size(grown, 0, 1).width) < 0.05, 'the own width twice the default');
+  // A size dragged in the browser stays where the pointer left it; the rest fill the room left.
+  const dragged = draw(small, 'TABLE', { table: { colWidths: { 0: 50 }, rowHeights: { 2: 30 } } });
+  assert.deepEqual([size(dragged, 0, 0).width, size(dragged, 2, 0).height], [50, 30]);
+  edges(dragged).forEach((e, i) => assert.ok(Math.abs(e - [400, 300][i]) < 0.05, 'dragged: fills the box'));
+  // Taller than its box the table keeps its rows' heights and scrolls.
+  const long = doc(Array.from({ length: 30 }, (x, i) => 'r' + i), { A: Array.from({ length: 30 }, (x, i) => i) });
+  assert.equal(size(draw(long, 'TABLE'), 0, 0).height, 20);
+  assert.ok(findAll(draw(long, 'TABLE'), (n) => n.attrs.class === 'pv-scrollbar').length > 0);
 });
 
 test('the Chart Styles page\'s axis and series members: a fixed range, more steps, multi-line labels, breaks', () => {
