@@ -560,8 +560,9 @@ function scrollWindow(d, origin, extent) {
 
 var DARK = { BackgroundColor: '#181818', ForegroundColor: '#E0E0E0', BackColor: '#181818', ForeColor: '#E0E0E0',
   GridColor: '#444444', TagColor: '#383838', SelectionBackColor: '#3D6BE0' };
-// The drawing's own greys (table labels, fixed cells, scroll bars) and negatives' red.
-var GREYS = { '#EDEDED': '#303030', '#F7F7F7': '#242424', '#F0F0F0': '#282828', '#B8B8B8': '#5C5C5C', '#CC0000': '#FF7070' };
+// The drawing's own greys (table labels, fixed cells, scroll bars), negatives' and falling days' reds.
+var GREYS = { '#EDEDED': '#303030', '#F7F7F7': '#242424', '#F0F0F0': '#282828', '#B8B8B8': '#5C5C5C', '#CC0000': '#FF7070',
+  '#BF1A1A': '#E05050' };
 // Null when the page set a chart colour, a series' colour or a background image.
 function darkStyles(st) {
   var S = st.styles, m = schema('styles');
@@ -1550,7 +1551,6 @@ function Chart(el) {
   this.live = div('pv-live', SR_ONLY, el);
   this.tip.setAttribute('aria-hidden', 'true');
   this.live.setAttribute('aria-live', 'polite');
-  // Redrawn as the reader's preference changes.
   (this.scheme = matchMedia('(prefers-color-scheme: dark)')).addEventListener('change', function () { self.redraw(); });
   this.read();
   this.bind();

@@ -3,7 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { pv, SALES, draw, findAll, marks } = require('./helpers.js');
+const { SALES, PRICES, draw, findAll, marks } = require('./helpers.js');
 
 // WCAG 2's contrast ratio of two "#RRGGBB" colours.
 function contrast(a, b) {
@@ -93,4 +93,11 @@ test('the table view in the dark: dark labels and fixed cells, light text, a rea
     const back = t.text === '20' ? selected.attrs.fill : ground;
     assert.ok(contrast(t.attrs.fill, back) >= 4.5, `"${t.text}" reads on ${back}`);
   }
+});
+
+test('stock days stand out on the dark ground, rising or falling', () => {
+  const tree = draw(PRICES, 'STOCK CHART', { dark: true }), ground = fillOf(tree, 'pv-background');
+  const days = marks(tree, 'pv-bar');
+  assert.equal(days.length, 5);
+  for (const day of days) assert.ok(contrast(day.attrs.fill, ground) >= 3, `${day.attrs.fill} on ${ground}`);
 });
