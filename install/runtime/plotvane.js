@@ -506,7 +506,6 @@ function formatValue(format, raw, label) {
 
 // --- Scales.
 
-// Round tick steps (1, 2 or 5 times a power of ten) covering the range in about `count` steps.
 // The smallest round step (1, 2 or 5 times a power of ten) that covers the range in at most two
 // steps more than asked for: the axis then ends at the first round value past the data.
 function niceTicks(low, high, count) {
@@ -580,6 +579,39 @@ function scrollWindow(d, origin, extent) {
   d.cats = d.cats.slice(a, b);
   d.values = d.values.map(function (v) { return v.slice(a, b); });
   return d;
+}
+
+// --- Dark: the reader's preference, followed where the page chose no chart colour (pictures stay light).
+
+var DARK = { BackgroundColor: '#181818', ForegroundColor: '#E0E0E0', BackColor: '#181818', ForeColor: '#E0E0E0',
+  GridColor: '#444444', TagColor: '#383838', SelectionBackColor: '#3D6BE0' };
+// The drawing's own greys (table labels, fixed cells, scroll bars), negatives' and falling days' reds.
+var GREYS = { '#EDEDED': '#303030', '#F7F7F7': '#242424', '#F0F0F0': '#282828', '#B8B8B8': '#5C5C5C', '#CC0000': '#FF7070',
+  '#BF1A1A': '#E05050' };
+// Null when the page set a chart colour, a series' colour or a background image.
+function darkStyles(st) {
+  var S = st.styles, m = schema('styles');
+  for (var k in m) if (m[k].type === 'c' && S[m[k].name] !== m[k].initial) return null;
+  return S.BackgroundImage || st.series.some(function (s) { return s && s.ForeColor; }) ? null : Object.assign({}, S, DARK);
+}
+// A colour darker than 0.4 goes towards white to 0.7 less its own lightness: the darker, the lighter, keeping dark
+// colours apart. Each then stands out 3:1 or more on the dark ground.
+function onDark(color) {
+  var l = luminance(color), f = 1;
+  while (luminance(shade(color, f)) < Math.max(0.4, 0.7 - l)) f += 0.05;
+  return shade(color, f);
+}
+// Drawn in the dark styles with paletteColor's colours lifted.
+function inDark(model, st, S) {
+  var light = paletteColor, tree;
+  paletteColor = function (i) { return onDark(light(i)); };
+  try { tree = renderChart(Object.assign({}, model, { dark: false, style: Object.assign({}, st, { styles: S }) })); }
+  finally { paletteColor = light; }
+  (function walk(n) {
+    for (var k in n.attrs) if (own(GREYS, n.attrs[k])) n.attrs[k] = GREYS[n.attrs[k]];
+    n.children.forEach(walk);
+  })(tree);
+  return tree;
 }
 
 // --- Drawing: a tree of { tag, attrs, text, children } that the browser part turns into SVG.
@@ -804,6 +836,8 @@ function drawLegend(cv, fore, names, looks, title, top, right, bottom, maxWidth)
 //   origin (the first category of a scrolled chart, else the style's) }
 function renderChart(model) {
   var st = model.style || defaultStyle(), S = st.styles, font = st.font, doc = model.doc || emptyDocument();
+  var dark = model.dark && darkStyles(st);
+  if (dark) return inDark(model, st, dark);
   var W = Math.max(1, +model.width || 0), H = Math.max(1, +model.height || 0), px = clamp(font.FontSize, 1, 200) * 96 / 72;
   var cv = new Canvas(px, font, model.uid || 0), row = model.row == null ? -1 : model.row, col = model.col == null ? -1 : model.col;
   cv.rect(0, 0, W, H, S.BackgroundColor, { 'class': 'pv-background' });
@@ -1563,11 +1597,12 @@ function Chart(el) {
   this.id = el.id;
   this.uid = ++uid;
   if (getComputedStyle(el).position === 'static') el.style.position = 'relative';
-  this.tip = div('pv-tip', help + 'pointer-events:none;padding:2px 5px;border:1px solid #808080;white-space:pre;color:#000', el);
+  this.tip = div('pv-tip', help + 'pointer-events:none;padding:2px 5px;border:1px solid #808080;white-space:pre-wrap', el);
   this.error = div('pv-error', help + 'left:8px;top:8px;color:#A00000', el);
   this.live = div('pv-live', SR_ONLY, el);
   this.tip.setAttribute('aria-hidden', 'true');
   this.live.setAttribute('aria-live', 'polite');
+  (this.scheme = matchMedia('(prefers-color-scheme: dark)')).addEventListener('change', function () { self.redraw(); });
   this.read();
   this.bind();
   this.redraw();
@@ -1638,7 +1673,7 @@ Chart.prototype.scroller = function (w) {
     this.bar.range = this.bar.insertBefore(document.createElement('span'), this.bar.buttons[1]);
   }
   var bar = this.bar, size = across ? [0, 24] : [28, 0];
-  bar.style.cssText = css + 'flex-direction:' + (across ? 'row;left:0;right:0;bottom:0;height:24px' : 'column;top:0;bottom:0;right:0;width:28px');
+  bar.style.cssText = css + 'flex-direction:' + (across ? 'row;position:relative;height:24px' : 'column;top:0;bottom:0;right:0;width:28px');
   bar.buttons[0].textContent = across ? '\u25C0' : '\u25B2';
   bar.buttons[1].textContent = across ? '\u25B6' : '\u25BC';
   bar.buttons[0].setAttribute('aria-label', 'Earlier categories');
@@ -1650,11 +1685,13 @@ Chart.prototype.scroller = function (w) {
 };
 Chart.prototype.clamp = function (i, count) { return i >= 0 && i < count ? i : -1; };
 
-// A percentage is left to the page's layout and measured; an auto height gives the default.
+// A percentage is left to the page's layout and measured; an auto height gives the default. A narrower container
+// narrows a chart, the SVG scaling down.
 Chart.prototype.size = function () {
-  var el = this.el, w = this.width, h = this.height;
+  var el = this.el, w = this.width, h = this.height, cs = getComputedStyle(el);
   el.style.width = w.value + (w.percent ? '%' : 'px');
-  el.style.height = h.value + (h.percent ? '%' : 'px');
+  el.style.maxWidth = 'calc(100% - ' + (parseFloat(cs.paddingLeft) + parseFloat(cs.paddingRight) + el.offsetWidth - el.clientWidth) + 'px)';
+  el.style.height = h.percent ? h.value + '%' : 'auto';
   return [w.percent ? el.clientWidth || 400 : w.value, h.percent ? el.clientHeight || 300 : h.value];
 };
 
@@ -1662,7 +1699,7 @@ Chart.prototype.redraw = function () {
   var el = this.el, s = this.state, size = this.size(), tree, w = this.scrolling(), room = this.scroller(w);
   var model = { chartClass: this.style.chartClass, style: this.style, doc: this.doc, width: size[0] - room[0],
     height: size[1] - room[1], row: s.row, col: s.col, rotated: s.rotated, threeD: s.threeD, view: s.view, uid: this.uid,
-    origin: w ? w.start : s.origin, table: this.isTable() ? s.table : null };
+    origin: w ? w.start : s.origin, table: this.isTable() ? s.table : null, dark: this.scheme.matches };
   try {
     tree = renderChart(model);
   } catch (e) {
@@ -1675,7 +1712,8 @@ Chart.prototype.redraw = function () {
   svg = this.svg = materialise(tree, svg);
   if (!svg.parentNode) el.insertBefore(svg, el.firstChild);
   svg.setAttribute('tabindex', '0');
-  svg.style.outline = 'none';  // the chart element shows the focus instead
+  svg.style.cssText = 'display:block;outline:none;height:auto;width:calc(100% - ' + room[0] + 'px);max-width:' + model.width + 'px';
+  this.look = model.dark && darkStyles(this.style) || this.style.styles;
   var table = dataTable(model), key = JSON.stringify(table);
   if (key !== this.tableKey) this.tabulate(table);
   this.tableKey = key;
@@ -1873,17 +1911,19 @@ Chart.prototype.fire = function (name, row, col) {
 
 Chart.prototype.bind = function () {
   var self = this, el = this.el, tip = this.tip;
-  var markAt = function (ev) {
-    var m = ev.target && ev.target.closest ? ev.target.closest(MARKS) : null;
-    return m && el.contains(m) && !(self.menu && self.menu.contains(m)) ? [m, +m.getAttribute('data-row'), +m.getAttribute('data-col')] : null;
+  var hit = function (e) {
+    var m = e && e.closest ? e.closest(MARKS) : null;
+    return m && el.contains(m) && !(self.menu && self.menu.contains(m)) ? m : null;
   };
-  var showTip = function (m, ev) {
-    var box = el.getBoundingClientRect(), doc = self.doc;
-    tip.textContent = str(doc.rows[m[1]]) + ', ' + colLabel(doc, m[2]) + ': ' + cellText(doc, m[1], m[2]);
-    tip.style.background = self.style.styles.TagColor;
-    tip.style.left = Math.round(ev.clientX - box.left + 12) + 'px';
-    tip.style.top = Math.round(ev.clientY - box.top + 12) + 'px';
-    tip.style.display = 'block';
+  // `near`, off a value or on an area of a chart: the nearest value within 9 pixels, by rings of probes 3 pixels apart.
+  var weak = function (m) { return !m || /area/.test(m.getAttribute('class')); };
+  var markAt = function (ev, near) {
+    var m = hit(ev.target), r = 3, a, e;
+    for (; near && r < 10 && weak(m) && !self.isTable() && self.svg.contains(ev.target); r += 3) {
+      for (a = 0; a < 6.2 && weak(e = hit(document.elementFromPoint(ev.clientX + r * Math.cos(a), ev.clientY + r * Math.sin(a)))); a += 0.785);
+      if (a < 6.2) { m = e; break; }
+    }
+    return m ? [m, +m.getAttribute('data-row'), +m.getAttribute('data-col')] : null;
   };
   var onDown = function () { return self.style.styles.tipStyle === 1; };
   el.addEventListener('mousemove', function (ev) {
@@ -1895,9 +1935,9 @@ Chart.prototype.bind = function () {
       else if (across ? S.bmoveableCols : S.bmoveableRows) cursor = 'grab';
     }
     el.style.cursor = cursor;
-    var m = markAt(ev), key = m ? m[1] + ',' + m[2] : '';
+    var m = markAt(ev, true), key = m ? m[1] + ',' + m[2] : '';
     if (!m) tip.style.display = 'none';
-    else if (!onDown() || tip.style.display !== 'none') showTip(m, ev);
+    else if (!onDown() || tip.style.display !== 'none') self.showTip(m[1], m[2], ev.clientX, ev.clientY);
     if (key !== self.hovered && (self.hovered = key)) self.fire('OnMouseOver', m[1], m[2]);
   });
   el.addEventListener('mouseleave', function () { tip.style.display = 'none'; self.hovered = ''; });
@@ -1912,8 +1952,8 @@ Chart.prototype.bind = function () {
     if (self.isTable() ? self.scrollTable(across ? 0 : 3 * dir, across ? dir : 0) : self.scroll(dir)) ev.preventDefault();
   }, { passive: false });
   el.addEventListener('mousedown', function (ev) {
-    var m = markAt(ev);
-    if (m && onDown() && ev.button === 0) showTip(m, ev);
+    var m = markAt(ev, true);
+    if (m && onDown() && ev.button === 0) self.showTip(m[1], m[2], ev.clientX, ev.clientY);
     // In the table view a label can be dragged: by its far edge to size its row or column, else onto another label
     // to move it there (as the table styles allow).
     var label = ev.target && ev.target.closest ? ev.target.closest('.pv-collabel,.pv-rowlabel') : null, S = self.style.styles;
@@ -1922,7 +1962,7 @@ Chart.prototype.bind = function () {
     var edge = across ? ev.clientX > box.right - 5 && S.bresizableCols : ev.clientY > box.bottom - 5 && S.bresizableRows;
     if (!edge && !(across ? S.bmoveableCols : S.bmoveableRows)) return;
     self.drag = { across: across, index: +label.getAttribute('data-index'), edge: edge, x: ev.clientX, y: ev.clientY,
-      size: across ? box.width : box.height };
+      size: across ? box.width : box.height, k: self.svg.viewBox.baseVal.width / self.svg.getBoundingClientRect().width || 1 };
     ev.preventDefault();
   });
   document.addEventListener('mouseup', function (ev) {
@@ -1935,7 +1975,7 @@ Chart.prototype.bind = function () {
     if (d.edge) {
       var key = d.across ? 'colWidths' : 'rowHeights';
       t[key] = t[key] || {};
-      t[key][d.index] = Math.max(8, Math.round(d.size + by));
+      t[key][d.index] = Math.max(8, Math.round((d.size + by) * d.k));
       return self.redraw();
     }
     var onto = ev.target && ev.target.closest ? ev.target.closest(d.across ? '.pv-collabel' : '.pv-rowlabel') : null;
@@ -1954,7 +1994,11 @@ Chart.prototype.bind = function () {
     if (self.menu && self.menu.contains(ev.target)) ev.preventDefault();
     else if (self.popup(ev.clientX - box.left, ev.clientY - box.top)) ev.preventDefault();
   });
-  var ring = function (ev) { el.style.outline = ev.type === 'focusin' && ev.target === self.svg ? '2px solid #1A5FB4' : ''; };
+  var ring = function (ev) {
+    var on = ev.type === 'focusin' && ev.target === self.svg;
+    el.style.outline = on ? '2px solid #1A5FB4' : '';
+    if (on) self.hint(); else tip.style.display = 'none';
+  };
   el.style.outlineOffset = '2px';
   el.addEventListener('focusin', ring);
   el.addEventListener('focusout', ring);
@@ -1979,7 +2023,26 @@ Chart.prototype.bind = function () {
       if (!self.popup(b.left - box.left + b.width / 2, b.top - box.top + b.height / 2)) return;
     } else return;
     ev.preventDefault();
+    self.hint();
   });
+};
+
+// A document cell's tip at (x, y) in the window, within the chart.
+Chart.prototype.showTip = function (row, col, x, y) {
+  var tip = this.tip, box = this.el.getBoundingClientRect(), doc = this.doc, bg = this.look.TagColor;
+  tip.textContent = str(doc.rows[row]) + ', ' + colLabel(doc, col) + ': ' + cellText(doc, row, col);
+  tip.style.cssText += ';display:block;left:0;background:' + bg + ';color:' + (luminance(bg) < 0.5 ? '#FFF' : '#000');
+  tip.style.left = Math.max(0, Math.min(x - box.left + 12, this.el.clientWidth - tip.offsetWidth)) + 'px';
+  tip.style.top = Math.round(y - box.top + 12) + 'px';
+};
+
+// With the keyboard's focus: the selected value's tip (else the first's, where the arrows start).
+Chart.prototype.hint = function () {
+  var s = this.state, svg = this.svg, r = Math.max(0, s.row), c = Math.max(0, s.col), b;
+  var m = svg.querySelector('[data-row="' + r + '"][data-col="' + c + '"]');
+  if (!m || this.menu || document.activeElement !== svg || !svg.matches(':focus-visible')) return;
+  b = m.getBoundingClientRect();
+  this.showTip(r, c, b.left + b.width / 2, b.top + b.height / 2);
 };
 
 // Opens the chart's menu at (x, y) in the chart; false when it has none.
