@@ -449,7 +449,7 @@ function formatDatePattern(when, pattern, locale) {
       case 'M':
         if (n < 3) { out += digits(when.getUTCMonth() + 1, n); break; }
         // The month's name as a date uses it (next to a day); a locale that names months by their
-        // number and a word ("3Ã¦ÂÂ") gives it whole only on its own.
+        // number and a word ("3月") gives it whole only on its own.
         var width = n === 3 ? 'short' : n === 4 ? 'long' : 'narrow', name = part({ month: width, day: 'numeric' }, 'month');
         out += /^\d+$/.test(name) ? formatterOf('DateTimeFormat', locale, { month: width, timeZone: 'UTC' }).format(when) : name;
         break;

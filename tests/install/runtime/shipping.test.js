@@ -7,10 +7,10 @@ const path = require('node:path');
 
 const source = fs.readFileSync(path.join(__dirname, '../../../install/runtime/plotvane.js'), 'latin1');
 
-// Every style member drawn, the screen reader's view, scrolling and the table view's handling by mouse and
-// keyboard, in one readable file a page loads at once.
-test('the run-time stays under 120 KB unminified', () => {
-  assert.ok(source.length < 120000, `plotvane.js is ${source.length} bytes`);
+// Every style member drawn, the screen reader's view, scrolling, the table view's handling by mouse and
+// keyboard, fitting narrow containers and the dark preference, in one readable file a page loads at once.
+test('the run-time stays under 128 KB unminified', () => {
+  assert.ok(source.length < 128 * 1024, `plotvane.js is ${source.length} bytes`);
 });
 
 test('the run-time names no address but the SVG namespace and loads nothing', () => {
