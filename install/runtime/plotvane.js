@@ -1714,6 +1714,9 @@ Chart.prototype.redraw = function () {
   svg.setAttribute('tabindex', '0');
   svg.style.cssText = 'display:block;outline:none;height:auto;width:calc(100% - ' + room[0] + 'px);max-width:' + model.width + 'px';
   this.look = model.dark && darkStyles(this.style) || this.style.styles;
+  // The scroll strip lies outside the drawing: it takes the chart's ground, native buttons their scheme.
+  if (this.bar) this.bar.style.cssText += ';background:' + this.look.BackgroundColor + ';color:' + this.look.ForegroundColor +
+    ';color-scheme:' + (this.look === this.style.styles ? 'normal' : 'dark');
   var table = dataTable(model), key = JSON.stringify(table);
   if (key !== this.tableKey) this.tabulate(table);
   this.tableKey = key;
