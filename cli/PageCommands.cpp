@@ -160,13 +160,16 @@ void AddPageCommands(CommandSet& commands) {
 
     CLI::App* insert = commands.add(group, "insert", "Add a new control before </body> (PAGE is created when missing)", [args] {
         page::NewControl control{args->cls, args->id, std::nullopt, std::nullopt, args->snippet, assignmentsFrom(args->pairs)};
-        if (!args->contentsFile.empty())
+        if (args->contentsFile == "-")
+            control.contents = FromTerminalInput(ReadStandardInput());
+        else if (!args->contentsFile.empty())
             control.contents = FromTerminalInput(ReadFileOrThrow(args->contentsFile, "page insert"));
         control.chartClass = args->chartClass;
         control.styles = stylesFrom(args->styles);
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
         page::PageHost host(args->page, page::PageAccess::Edit);
+        if (!args->title.empty() && host.isNew()) host.startNew(FromTerminal(args->title));
         return changePage([&] {
             host.insert(control);
             host.save();
@@ -180,7 +183,10 @@ void AddPageCommands(CommandSet& commands) {
     insert->add_option("--width", args->width, "Width in pixels")->check(CLI::Range(1, 32767));
     insert->add_option("--height", args->height, "Height in pixels")->check(CLI::Range(1, 32767));
     insert->add_option("--snippet", args->snippet, "For a snippet control: the snippet to choose")->type_name("NAME");
-    insert->add_option("--contents", args->contentsFile, "For a chart: its content document")->type_name("FILE");
+    insert->add_option("--contents", args->contentsFile, "For a chart: its content document (- reads standard input)")
+        ->type_name("FILE");
+    insert->add_option("--title", args->title, "For a page that is made: its title and heading (default: the file's name)")
+        ->type_name("TEXT");
     insert->add_option("--class-name", args->chartClass, "For a chart: its class, such as \"PIE CHART\"")->type_name("NAME");
     insert->add_option("KEY=VALUE", args->pairs,
                        "Values set through the control, in order (in the terminal's character set; characters "

@@ -470,6 +470,12 @@ TEST_F(Cli, ANewPageIsWorthStartingFromAndFindsItsRunTime) {
     EXPECT_EQ(outside.status, 0);
     EXPECT_EQ(outside.out, "");
 
+    // A title for a page that is made; a page that is there keeps its own.
+    ASSERT_EQ(pv({"page", "insert", work.file("t.html"), "--title", "Sales by city", "--class", "snippet", "--id", "S"}).status, 0);
+    EXPECT_NE(pvtest::ReadFile(work.file("t.html")).find("<title>Sales by city</title>"), std::string::npos);
+    ASSERT_EQ(pv({"page", "insert", work.file("t.html"), "--title", "Other", "--class", "snippet", "--id", "S2"}).status, 0);
+    EXPECT_EQ(pvtest::ReadFile(work.file("t.html")).find("Other"), std::string::npos);
+
     // page new makes new pages only; an empty file is one.
     EXPECT_EQ(pv({"page", "new", html}).status, 2);
     EXPECT_NE(pvtest::ReadFile(html).find("<h1>sales</h1>"), std::string::npos) << "left as it was";

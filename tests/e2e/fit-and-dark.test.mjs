@@ -26,7 +26,7 @@ const shareChart = {
 };
 const commandCharts = [trendChart, salesChart, shareChart];
 
-// No command sets a chart's style (the designer's pages do), so these are written as the template writes them.
+// Charts with styles of their own, written as the template writes them.
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 const contents = '<xml><rows>Day' + months.map((m) => `<row>${m}</>`).join('') + '</><cols>Measure<col>Visits</><col>Orders</></>' +
   '<data>Count' + months.map((m, i) => `<value>${100 + i * 7}</><value>${i}</>`).join('') + '</></>';
