@@ -9,6 +9,10 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
 namespace pv::chart {
 
 namespace {
@@ -45,31 +49,65 @@ void replay(cairo_surface_t* target, const RecordedImage& image) {
     cairo_destroy(cr);
 }
 
-// One pixel surface per thread, kept while images keep their size: drawing a batch of charts
-// then costs no fresh memory per chart. The chart paints its whole background, so nothing of
-// the previous image shows.
-struct SurfaceCache {
-    cairo_surface_t* surface = nullptr;
-    ~SurfaceCache() {
-        if (surface) cairo_surface_destroy(surface);
+// Pixel surfaces kept for the next image of their size: drawing a batch of charts then costs no
+// fresh memory per chart, on however many threads. The chart paints its whole background, so
+// nothing of the previous image shows. A pool rather than a surface per thread: thread-local data
+// in this library, which is loaded when needed, trips the leak checker of the sanitizer build.
+class SurfacePool {
+public:
+    ~SurfacePool() {
+        for (cairo_surface_t* surface : free_) cairo_surface_destroy(surface);
     }
+    cairo_surface_t* take(int width, int height) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (size_t i = 0; i < free_.size(); ++i) {
+                cairo_surface_t* surface = free_[i];
+                if (cairo_image_surface_get_width(surface) != width || cairo_image_surface_get_height(surface) != height)
+                    continue;
+                free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(i));
+                return surface;
+            }
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_status_t status = cairo_surface_status(surface);
+        if (status != CAIRO_STATUS_SUCCESS) cairo_surface_destroy(surface);
+        check(status, "PNG");
+        return surface;
+    }
+    // Kept for reuse, the oldest going when more are kept than threads usually draw at once.
+    void give(cairo_surface_t* surface) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(surface);
+        if (free_.size() > MaxKept) {
+            cairo_surface_destroy(free_.front());
+            free_.erase(free_.begin());
+        }
+    }
+
+private:
+    static constexpr size_t MaxKept = 16;
+    std::mutex mutex_;
+    std::vector<cairo_surface_t*> free_;
 };
 
-cairo_surface_t* pixelSurface(int width, int height) {
-    thread_local SurfaceCache cache;
-    if (cache.surface && cairo_image_surface_get_width(cache.surface) == width &&
-        cairo_image_surface_get_height(cache.surface) == height)
-        return cache.surface;
-    if (cache.surface) cairo_surface_destroy(cache.surface);
-    cache.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_status_t status = cairo_surface_status(cache.surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(cache.surface);
-        cache.surface = nullptr;
-    }
-    check(status, "PNG");
-    return cache.surface;
+SurfacePool& surfaces() {
+    static SurfacePool pool;
+    return pool;
 }
+
+// A pool's surface for the time one image is written.
+class PixelSurface {
+public:
+    PixelSurface(int width, int height) : surface_(surfaces().take(width, height)) {}
+    ~PixelSurface() { surfaces().give(surface_); }
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
+    cairo_surface_t* get() const { return surface_; }
+
+private:
+    cairo_surface_t* surface_;
+};
 
 class CairoDrawing : public ChartDrawing {
 public:
@@ -98,9 +136,9 @@ public:
             cairo_surface_destroy(svg);
             check(status, "SVG");
         } else {
-            cairo_surface_t* pixels = pixelSurface(image.width(), image.height());
-            replay(pixels, *recorded);
-            bytes = EncodePng(pixels);
+            PixelSurface pixels(image.width(), image.height());
+            replay(pixels.get(), *recorded);
+            bytes = EncodePng(pixels.get());
         }
         return bytes;
     }

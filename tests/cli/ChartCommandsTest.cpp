@@ -33,11 +33,9 @@ TEST_F(Cli, ChartDrawWritesImagesAndTheMap) {
 TEST_F(Cli, ChartDrawTakesAStyleDocument) {
     pvtest::WriteFile(work.file("a.xml"), "<XML><ROWS>R<ROW>A</><ROW>B</></><COLS>C<COL>1</><COL>2</></>"
                                           "<DATA>D<VALUE>2</><VALUE>4</><VALUE>5</><VALUE>10</></></>");
-    // A line chart: drawing a pie in a separate process trips the leak checker's own tracer in
-    // the sanitizer build (dynamic thread-local storage of the loaded drawing library).
-    pvtest::WriteFile(work.file("pie.xml"), "<XML>\r\n<CHART CLASS=\"LINE CHART\"/>\r\n<STYLES curveStyle=\"1\"/>\r\n</>\r\n");
+    pvtest::WriteFile(work.file("line.xml"), "<XML>\r\n<CHART CLASS=\"LINE CHART\"/>\r\n<STYLES curveStyle=\"1\"/>\r\n</>\r\n");
     auto shapes = [&](std::vector<std::string> more) {
-        std::vector<std::string> args = {"chart", "draw", work.file("a.xml"), "--style", work.file("pie.xml"),
+        std::vector<std::string> args = {"chart", "draw", work.file("a.xml"), "--style", work.file("line.xml"),
                                          "-o", work.file("out.png"), "--map-href", "d.html"};
         args.insert(args.end(), more.begin(), more.end());
         RunResult r = plotvane(args);
