@@ -1606,8 +1606,8 @@ function Chart(el) {
   this.read();
   this.bind();
   this.redraw();
-  // A size in percent follows the container.
-  if ((this.width.percent || this.height.percent) && typeof ResizeObserver === 'function') {
+  // The chart follows its container: a size in percent, and a width narrower than the chart's own.
+  if (typeof ResizeObserver === 'function') {
     new ResizeObserver(function () {
       var size = self.size();
       if (size.join() !== self.drawn) self.redraw();
@@ -1685,13 +1685,16 @@ Chart.prototype.scroller = function (w) {
 };
 Chart.prototype.clamp = function (i, count) { return i >= 0 && i < count ? i : -1; };
 
-// A percentage is left to the page's layout and measured; an auto height gives the default. A narrower container
-// narrows a chart, the SVG scaling down.
+// A percentage is left to the page's layout and measured; an auto height gives the default. In a narrower container
+// (a phone) a chart is drawn anew at the width there is, its height in proportion, so that its text keeps its size.
 Chart.prototype.size = function () {
-  var el = this.el, w = this.width, h = this.height, cs = getComputedStyle(el);
+  var el = this.el, w = this.width, h = this.height, cs = getComputedStyle(el), pad = parseFloat(cs.paddingLeft) + parseFloat(cs.paddingRight);
   el.style.width = w.value + (w.percent ? '%' : 'px');
-  el.style.maxWidth = 'calc(100% - ' + (parseFloat(cs.paddingLeft) + parseFloat(cs.paddingRight) + el.offsetWidth - el.clientWidth) + 'px)';
+  el.style.maxWidth = 'calc(100% - ' + (pad + el.offsetWidth - el.clientWidth) + 'px)';
   el.style.height = h.percent ? h.value + '%' : 'auto';
+  var inner = el.clientWidth - pad;
+  if (!w.percent && inner > 0 && inner < w.value)
+    return [inner, h.percent ? el.clientHeight || 300 : Math.max(1, Math.round(h.value * inner / w.value))];
   return [w.percent ? el.clientWidth || 400 : w.value, h.percent ? el.clientHeight || 300 : h.value];
 };
 

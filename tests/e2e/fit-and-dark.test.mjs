@@ -1,6 +1,6 @@
 // A page of charts as a reader sees it on a phone and on a wide screen, in light and dark: the charts fit
-// their container (scaled down, never cut off or pushing the page wider), the pointer still finds the values
-// of a scaled chart, a tip shows near a point and for the keyboard's selection, and charts without colours of
+// their container (drawn anew at the width there is, never cut off or pushing the page wider), the pointer still
+// finds the values of a narrowed chart, a tip shows near a point and for the keyboard's selection, and charts without colours of
 // their own follow the reader's dark preference.
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -83,6 +83,7 @@ function layout(ids) {
     charts: Object.fromEntries(ids.map((id) => {
       const chart = document.getElementById(id), svg = chart.querySelector('svg.pv-svg');
       return [id, { chart: box(chart), svg: box(svg), viewBox: svg.getAttribute('viewBox').split(' ').map(Number),
+        own: [Number(chart.dataset.width), Number(chart.dataset.height)],
         marks: svg.querySelectorAll('.pv-bar,.pv-slice,.pv-point,.pv-area,.pv-cell').length,
         buttons: [...chart.querySelectorAll('.pv-scroll button')].map(box) }];
     })),
@@ -102,15 +103,18 @@ const pointCentre = (page, id, row, col) => page.locator(`#${id} .pv-point[data-
   .evaluate((c) => { const b = c.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });
 
 describe('charts on a phone and a wide screen, light and dark', { timeout: 120000 }, () => {
-  test('on a phone every chart scales down to fit, keeping its proportions, and the page does not widen', async () => {
+  test('on a phone every chart is drawn at the width there is, keeping its proportions, and the page does not widen', async () => {
     await open(390, async (page) => {
       const { scrollWidth, innerWidth, charts } = await page.evaluate(layout, allIds);
       assert.ok(scrollWidth <= innerWidth, `the page is ${scrollWidth} wide in a ${innerWidth} window`);
       for (const [id, c] of Object.entries(charts)) {
         assert.ok(c.marks > 0, `${id} draws its values`);
         assert.ok(c.chart.left >= 0 && c.chart.right <= innerWidth, `${id} lies within the window: ${JSON.stringify(c.chart)}`);
-        assert.ok(c.svg.width < c.viewBox[2], `${id} is scaled down: ${c.svg.width} of ${c.viewBox[2]}`);
-        assert.ok(Math.abs(c.svg.height - c.svg.width * c.viewBox[3] / c.viewBox[2]) < 1, `${id} keeps its proportions`);
+        // Drawn anew at the width there is, not shrunk: its text keeps its size.
+        assert.ok(c.viewBox[2] < c.own[0], `${id} is drawn narrower: ${c.viewBox[2]} of ${c.own[0]}`);
+        assert.ok(Math.abs(c.svg.width - c.viewBox[2]) < 1, `${id} is not scaled: ${c.svg.width} for ${c.viewBox[2]}`);
+        if (!c.buttons.length)
+          assert.ok(Math.abs(c.viewBox[3] / c.viewBox[2] - c.own[1] / c.own[0]) < 0.01, `${id} keeps its proportions`);
         assert.ok(c.svg.right <= c.chart.right, `${id}'s drawing lies within its box`);
         for (const b of c.buttons) assert.ok(b.left >= c.chart.left && b.right <= c.chart.right, `${id}'s scroll buttons fit`);
       }
@@ -130,10 +134,15 @@ describe('charts on a phone and a wide screen, light and dark', { timeout: 12000
         assert.equal(c.svg.width, c.viewBox[2], `${id} is drawn at its own width`);
         assert.equal(c.svg.height, c.viewBox[3], `${id} is drawn at its own height`);
       }
+      // A window made narrower draws the charts anew at the width there is.
+      await page.setViewportSize({ width: 390, height: 800 });
+      await page.waitForFunction(() => Number(document.querySelector('#Trend svg').getAttribute('viewBox').split(' ')[2]) < 520);
+      const narrowed = await page.evaluate(layout, allIds);
+      assert.ok(narrowed.scrollWidth <= narrowed.innerWidth, 'the page does not widen');
     });
   });
 
-  test('a scaled chart answers the pointer where it is drawn: tips, clicks and sizing a column', async () => {
+  test('a narrowed chart answers the pointer where it is drawn: tips, clicks and sizing a column', async () => {
     await open(390, async (page) => {
       const bar = page.locator('#Sales .pv-bar[data-row="2"][data-col="1"]');
       await bar.hover();
