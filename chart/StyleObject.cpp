@@ -1,10 +1,14 @@
 #include "chart/StyleObject.h"
 
+#include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "base/MiscModule.h"
 #include "base/TextUtil.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace pv::chart {
 
@@ -87,18 +91,32 @@ void StyleObject::readAttribute(std::string_view name, const std::string& text) 
 }
 
 std::string EscapeAttribute(std::string_view text) {
-    return EscapeEach(text, {{'&', "&amp;"}, {'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\r', "&#13;"},
-                             {'\n', "&#10;"}, {'\t', "&#9;"}});
+    // Carried characters (base/Cp1252.h) go out as the numeric references they came from.
+    return WithReferences(EscapeEach(text, {{'&', "&amp;"}, {'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"},
+                                            {'\r', "&#13;"}, {'\n', "&#10;"}, {'\t', "&#9;"}}));
 }
 
 std::string UnescapeAttribute(std::string_view text) {
-    std::string out = ReplaceAll(text, "&quot;", "\"");
-    out = ReplaceAll(out, "&lt;", "<");
-    out = ReplaceAll(out, "&gt;", ">");
-    out = ReplaceAll(out, "&#13;", "\r");
-    out = ReplaceAll(out, "&#10;", "\n");
-    out = ReplaceAll(out, "&#9;", "\t");
-    return ReplaceAll(out, "&amp;", "&");
+    static const std::pair<std::string_view, char> named[] = {{"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}};
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == '&') {
+            if (auto reference = ReferenceAt(text, at)) {
+                AppendCharacter(out, reference->code);
+                at = reference->end;
+                continue;
+            }
+            auto entity = std::find_if(std::begin(named), std::end(named),
+                                       [&](const auto& e) { return text.substr(at, e.first.size()) == e.first; });
+            if (entity != std::end(named)) {
+                out += entity->second;
+                at += entity->first.size();
+                continue;
+            }
+        }
+        out += text[at++];
+    }
+    return out;
 }
 
 } // namespace pv::chart

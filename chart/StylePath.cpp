@@ -1,5 +1,6 @@
 #include "chart/StylePath.h"
 
+#include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "base/MiscModule.h"
 #include "base/TextUtil.h"
@@ -62,6 +63,22 @@ bool isColorText(std::string_view text) {
     return true;
 }
 
+// A text as the engine's texts hold it: references to characters the code page lacks (what a
+// terminal's text becomes in a page) are carried, so that they are drawn as the characters.
+std::string carriedText(std::string_view text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        auto reference = text[at] == '&' ? ReferenceAt(text, at) : std::nullopt;
+        if (reference && (reference->code > 0xFFFF || Cp1252Byte(static_cast<unsigned>(reference->code)) < 0)) {
+            AppendCarried(out, reference->code);
+            at = reference->end;
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
 // The value as the member's type; `shown` names the member in messages.
 StyleValue parseValue(const MemberSpec& spec, std::string_view text, const std::string& shown,
                       const StyleChoices& choices) {
@@ -88,7 +105,7 @@ StyleValue parseValue(const MemberSpec& spec, std::string_view text, const std::
     case MemberType::Double:
         if (auto d = MiscModule::ParseDecimal(text); d && std::isfinite(*d)) return *d;
         badValue(shown + " takes a number such as 0.25, not " + quoted);
-    case MemberType::Text: return std::string(text);
+    case MemberType::Text: return carriedText(text);
     case MemberType::Color:
         if (isColorText(text)) return MiscModule::ColorToHex(MiscModule::ColorFromHex(std::string(text)));
         badValue(shown + " takes a colour as #RRGGBB, not " + quoted);
@@ -222,7 +239,7 @@ void addChanged(std::vector<std::pair<std::string, std::string>>& out, const Sty
         if (value == members[i].initial) continue;
         std::string text = value.isNull()                                     ? std::string("none")
                            : members[i].type == MemberType::NullableColor ? MiscModule::ColorToHex(value.asLong())
-                                                                               : value.asText();
+                                                                               : WithReferences(value.asText());
         out.emplace_back(prefix + members[i].name, text);
     }
 }

@@ -220,9 +220,13 @@ function readMember(object, kind, name, text) {
   object[m.name] = v;
 }
 
+// Numeric references carry line breaks, tabs and characters the page's code page lacks.
 function unescapeAttribute(text) {
-  return text.replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&#13;/g, '\r')
-    .replace(/&#10;/g, '\n').replace(/&#9;/g, '\t').replace(/&amp;/g, '&');
+  return text.replace(/&(quot|lt|gt|amp|#(\d+)|#[xX]([0-9a-fA-F]+));/g, function (m, name, dec, hex) {
+    var code = dec ? +dec : hex ? parseInt(hex, 16) : -1;
+    if (code < 0) return { quot: '"', lt: '<', gt: '>', amp: '&' }[name];
+    return code > 0 && code <= 0x10FFFF ? String.fromCodePoint(code) : m;
+  });
 }
 
 // Start and empty-element tags with their attributes; closing tags and stray text are passed over,

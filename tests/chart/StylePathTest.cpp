@@ -1,3 +1,4 @@
+#include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "chart/StyleDocument.h"
 #include "chart/StylePath.h"
@@ -24,18 +25,24 @@ TEST(StylePath, MembersSetByPathSurviveTheStyleDocument) {
         {"xAxis.labelFormat.Type", "Percent"}, {"tableFormat.Pattern", "#,##0.0"}, {"series[2].ForeColor", "#d62728"},
         {"series[2].shapeStyle", "line"}, {"zExtent.x", "0.25"},          {"Font.FontSize", "14"},
         {"BackgroundColor", "#102030"},   {"rowHeight[3]", "22"},         {"curveStyle", "2"},
+        {"xAxis.Title", "&#26481;&#20140; Z\xfcrich &#38;"},
     };
     for (const auto& [path, value] : typed) SetStyleMember(styles, path, value);
     EXPECT_EQ(styles.yAxis()->text("Title"), "Units & more");
     EXPECT_EQ(styles.getStyleAt(2)->getColor(), 0x2827D6);  // red in the lowest byte
     EXPECT_EQ(styles.xAxis()->labelFormat()->getType(), NumberFormatStyle::Percent);
+    // Characters the code page lacks are carried in the engine's text, as it draws them; the style
+    // document writes them as references again.
+    EXPECT_EQ(Cp1252ToUtf8(styles.xAxis()->text("Title")), "\xe6\x9d\xb1\xe4\xba\xac Z\xc3\xbcrich &#38;");
+    EXPECT_NE(WriteStyleDocument("BAR CHART", styles).find("Title=\"&#26481;&#20140; Z\xfcrich &amp;#38;\""), std::string::npos);
 
     ChartStyles read;
     std::string chartClass;
     ReadStyleDocument(WriteStyleDocument("BAR CHART", styles), chartClass, read);
     const Members listed = {
         {"BackgroundColor", "#102030"}, {"bIsRotated", "true"},         {"Reverse", "3"},
-        {"curveStyle", "2"},            {"xAxis.labelFormat.Type", "2"}, {"yAxis.Title", "Units & more"},
+        {"curveStyle", "2"},            {"xAxis.Title", "&#26481;&#20140; Z\xfcrich &#38;"},
+        {"xAxis.labelFormat.Type", "2"}, {"yAxis.Title", "Units & more"},
         {"tableFormat.Pattern", "#,##0.0"}, {"series[2].ForeColor", "#D62728"}, {"series[2].shapeStyle", "2"},
         {"zExtent.x", "0.25"},          {"Font.FontSize", "14"},         {"rowHeight[3]", "22"},
     };

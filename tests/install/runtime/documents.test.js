@@ -136,6 +136,7 @@ test('the style document sets the members it names, in any case, and keeps the r
   const st = pv.parseStyle('<XML>\r\n<chart class="PIE CHART"/>\r\n' +
     '<STYLES hasLEGEND="false" BackColor="#00ff00" GridColor="bad" Thickness="99999" tipStyle="1" Unknown="1"/>\r\n' +
     '<AXIS NAME="yaxis" Title="A &amp;lt; &quot;B&quot;&#10;" scaleMax="50"/>\r\n<AXIS NAME="zAxis" Title="lost"/>\r\n' +
+    '<AXIS NAME="xAxis" Title="&#26481;&#x4EAC; &amp;#65; &#128200;"/>\r\n' +
     '<SERIES INDEX="2" ForeColor="255" markerStyle="4"/><SERIES INDEX="1.5" ForeColor="1"/>\r\n' +
     '<FONT FontSize=12 FontBold="true"/><ZEXTENT x="0.3"/>\r\n' +
     '<ROWHEIGHT INDEX="3" VALUE="22"/><COLWIDTH INDEX="0" VALUE="-1"/><FORMAT NAME="tableFormat" Type="0" Pattern="0.0%"/>\r\n</>');
@@ -147,7 +148,7 @@ test('the style document sets the members it names, in any case, and keeps the r
   assert.equal(st.styles.tipStyle, 1);
   assert.equal(st.axes.yAxis.Title, 'A &lt; "B"\n');
   assert.equal(st.axes.yAxis.scaleMax, 50);
-  assert.equal(st.axes.xAxis.Title, '');
+  assert.equal(st.axes.xAxis.Title, '\u6771\u4EAC &#65; \u{1F4C8}', 'references are characters; an escaped one is text');
   assert.deepEqual(st.series[2], { ForeColor: 255, shapeStyle: -1, markerStyle: 4, bSecondYAxis: false, bForceBreak: false });
   assert.equal(st.series[1], undefined, 'an index that is no whole number is passed over');
   assert.deepEqual([st.font.FontSize, st.font.FontBold, st.zExtent.x, st.zExtent.Y], [12, true, 0.3, -0.1]);
