@@ -102,7 +102,7 @@ void ChartStyles::loadAxis() {
         SetText(txtScaleMin, NumberText(axis_->real("scaleMin")));
         SetText(txtScaleMax, NumberText(axis_->real("scaleMax")));
         SetText(txtLabelCount, std::to_string(axis_->number("labelCount")));
-        SetText(txtLabelTitle, axis_->text("Title"));
+        SetCarriedText(txtLabelTitle, axis_->text("Title"));
         cbxMultiLineLabels->setChecked(axis_->boolean("bMultiLineLabel"));
         SetText(txtBase, NumberText(axis_->real("base")));
         chkAxisVisible->setChecked(axis_->boolean("bIsVisible"));
@@ -133,7 +133,7 @@ void ChartStyles::writeAxis() {
     axis_->set("scaleMin", MiscModule::SafeDouble(TextOf(txtScaleMin)));
     axis_->set("scaleMax", MiscModule::SafeDouble(TextOf(txtScaleMax)));
     axis_->set("labelCount", static_cast<int>(MiscModule::SafeInt(TextOf(txtLabelCount))));
-    axis_->set("Title", TextOf(txtLabelTitle));
+    axis_->set("Title", CarriedTextOf(txtLabelTitle));
     axis_->set("bMultiLineLabel", cbxMultiLineLabels->isChecked());
     axis_->set("base", MiscModule::SafeDouble(TextOf(txtBase), 10));
     axis_->set("bIsVisible", chkAxisVisible->isChecked());

@@ -7,7 +7,9 @@
 #include "controls/page/PageSite.h"
 #include "ui/UiSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -43,6 +45,13 @@ template <class Page> struct ChartPageFixture {
             edit->del();
         else
             QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    // Text at the cursor as an input method hands it over (the way most characters beyond the
+    // keyboard's arrive).
+    void compose(const char* box, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(child<QLineEdit>(box), &event);
     }
     // A click on a button, or on the box of a check box or option (which may be wider than its
     // caption: a click beside the caption does nothing).

@@ -1,3 +1,4 @@
+#include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "chart/ChartStyles.h"
 #include "engine/IniModule.h"
@@ -40,7 +41,8 @@ TEST(ChartStyles, AxisEditsLockTheAxisListUntilThePageIsWritten) {
     EXPECT_TRUE(f.child<QLineEdit>("txtScaleMin")->isEnabled()) << "Min and Max need Value and IsAbsolute";
     f.type("txtScaleMin", "5");
     f.type("txtScaleMax", "50");
-    f.type("txtLabelTitle", "Units");
+    f.type("txtLabelTitle", "Units ");
+    f.compose("txtLabelTitle", QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac"));
     f.type("txtBase", "not a number");
     f.page.ApplyChanges();
 
@@ -48,7 +50,7 @@ TEST(ChartStyles, AxisEditsLockTheAxisListUntilThePageIsWritten) {
     EXPECT_TRUE(y->boolean("bIsAbsolute"));
     EXPECT_DOUBLE_EQ(y->real("scaleMin"), 5);
     EXPECT_DOUBLE_EQ(y->real("scaleMax"), 50);
-    EXPECT_EQ(y->text("Title"), "Units");
+    EXPECT_EQ(chart::Cp1252ToUtf8(y->text("Title")), "Units \xe6\x9d\xb1\xe4\xba\xac") << "carried, as the engine draws it";
     EXPECT_DOUBLE_EQ(y->real("base"), 10) << "a base that is no number is 10";
     EXPECT_TRUE(axis->isEnabled());
     EXPECT_FALSE(f.page.Changed());
