@@ -18,7 +18,7 @@ template_sources=(base/*.cpp engine/*.cpp
                   fuzz/TemplateFuzzer.cpp)
 # The chart document fuzzer: the content and style document readers, which need no drawing.
 document_sources=(base/{TextUtil,MiscModule,Cp1252}.cpp
-                  chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,LocaleFormatting,ChartStyles,StyleDocument}.cpp
+                  chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,LocaleFormatting,ChartStyles,SeriesPalette,StyleDocument}.cpp
                   base/ModuleFolder.cpp platform/LoadedLibrary.cpp
                   fuzz/ChartDocumentFuzzer.cpp)
 # The workbook fuzzer: the workbook reader; FreeXL, libzip and pugixml come from the system.
