@@ -1,8 +1,11 @@
 #include "chart/ChartStyles.h"
 
 #include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "chart/SeriesPalette.h"
 #include "chart/StyleSchemas.h"
+
+#include <iterator>
 
 namespace pv::chart {
 
@@ -45,6 +48,20 @@ void ChartStyles::resetEverything() {
     rowHeights_.clear();
     colWidths_.clear();
     touch();
+}
+
+std::shared_ptr<AxisStyle> ChartStyles::axisNamed(std::string_view name) const {
+    const std::shared_ptr<AxisStyle> axes[] = {xAxis_, yAxis_, yAxis2_};
+    for (size_t i = 0; i < std::size(AxisNames); ++i)
+        if (EqualsNoCase(name, AxisNames[i])) return axes[i];
+    return nullptr;
+}
+
+std::shared_ptr<NumberFormatStyle> ChartStyles::formatNamed(std::string_view name) const {
+    const std::shared_ptr<NumberFormatStyle> formats[] = {inputValueFormat_, inputLabelFormat_, tableFormat_};
+    for (size_t i = 0; i < std::size(FormatNames); ++i)
+        if (EqualsNoCase(name, FormatNames[i])) return formats[i];
+    return nullptr;
 }
 
 std::shared_ptr<SeriesStyle> ChartStyles::getStyleAt(int index) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pv::chart {
@@ -56,6 +57,12 @@ public:
     std::shared_ptr<NumberFormatStyle> inputValueFormat() const { return inputValueFormat_; }
     std::shared_ptr<NumberFormatStyle> inputLabelFormat() const { return inputLabelFormat_; }
     std::shared_ptr<NumberFormatStyle> tableFormat() const { return tableFormat_; }
+    // The sub-objects as documents and paths name them, without regard to case: "xAxis", "yAxis",
+    // "yAxis2"; "inputValueFormat", "inputLabelFormat", "tableFormat". Null for other names.
+    static constexpr const char* AxisNames[] = {"xAxis", "yAxis", "yAxis2"};
+    static constexpr const char* FormatNames[] = {"inputValueFormat", "inputLabelFormat", "tableFormat"};
+    std::shared_ptr<AxisStyle> axisNamed(std::string_view name) const;
+    std::shared_ptr<NumberFormatStyle> formatNamed(std::string_view name) const;
 
     // The upper bound of the series list: the number of series the data holds, the document's
     // columns or, with the data transposed, its rows. The engine hands over the shape of its

@@ -80,32 +80,10 @@ void readInto(StyleObject& object, const Tag& tag) {
     for (const auto& [name, value] : tag.attributes) object.readAttribute(name, value);
 }
 
-// The sub-objects that elements reach by name, in the order the writer puts them out.
-template <class Style> struct Named {
-    const char* name;
-    std::shared_ptr<Style> (*of)(const ChartStyles&);
-};
-
-const Named<AxisStyle> Axes[] = {
-    {"xAxis", [](const ChartStyles& s) { return s.xAxis(); }},
-    {"yAxis", [](const ChartStyles& s) { return s.yAxis(); }},
-    {"yAxis2", [](const ChartStyles& s) { return s.yAxis2(); }},
-};
-
-const Named<NumberFormatStyle> Formats[] = {
-    {"xAxis", [](const ChartStyles& s) { return s.xAxis()->labelFormat(); }},
-    {"yAxis", [](const ChartStyles& s) { return s.yAxis()->labelFormat(); }},
-    {"yAxis2", [](const ChartStyles& s) { return s.yAxis2()->labelFormat(); }},
-    {"inputValueFormat", [](const ChartStyles& s) { return s.inputValueFormat(); }},
-    {"inputLabelFormat", [](const ChartStyles& s) { return s.inputLabelFormat(); }},
-    {"tableFormat", [](const ChartStyles& s) { return s.tableFormat(); }},
-};
-
-template <class Style, size_t N>
-Style* named(const Named<Style> (&table)[N], const ChartStyles& styles, const std::string& name) {
-    for (const Named<Style>& entry : table)
-        if (EqualsNoCase(name, entry.name)) return entry.of(styles).get();
-    return nullptr;
+// A FORMAT element names a number format, or an axis for the axis' label format.
+NumberFormatStyle* formatNamed(const ChartStyles& styles, const std::string& name) {
+    if (auto axis = styles.axisNamed(name)) return axis->labelFormat().get();
+    return styles.formatNamed(name).get();
 }
 
 int indexOf(const Tag& tag, int limit) {
@@ -122,10 +100,12 @@ std::string WriteStyleDocument(const std::string& chartClass, const ChartStyles&
     std::string out = std::string("<XML>") + CrLf;
     out += "<CHART CLASS=\"" + EscapeAttribute(chartClass) + "\"/>" + CrLf;
     element(out, "STYLES", styles.changedAttributes());
-    for (const auto& [name, of] : Axes)
-        element(out, std::string("AXIS NAME=\"") + name + "\"", of(styles)->changedAttributes());
-    for (const auto& [name, of] : Formats)
-        element(out, std::string("FORMAT NAME=\"") + name + "\"", of(styles)->changedAttributes());
+    for (const char* name : ChartStyles::AxisNames)
+        element(out, std::string("AXIS NAME=\"") + name + "\"", styles.axisNamed(name)->changedAttributes());
+    for (const char* name : ChartStyles::AxisNames)
+        element(out, std::string("FORMAT NAME=\"") + name + "\"", formatNamed(styles, name)->changedAttributes());
+    for (const char* name : ChartStyles::FormatNames)
+        element(out, std::string("FORMAT NAME=\"") + name + "\"", formatNamed(styles, name)->changedAttributes());
     const auto& series = styles.madeSeriesStyles();
     for (size_t i = 0; i < series.size(); ++i)
         element(out, "SERIES INDEX=\"" + std::to_string(i) + "\"", series[i]->changedAttributes());
@@ -149,9 +129,9 @@ void ReadStyleDocument(std::string_view text, std::string& chartClass, ChartStyl
         } else if (EqualsNoCase(tag.name, "STYLES")) {
             readInto(styles, tag);
         } else if (EqualsNoCase(tag.name, "AXIS") && name) {
-            if (AxisStyle* axis = named(Axes, styles, *name)) readInto(*axis, tag);
+            if (auto axis = styles.axisNamed(*name)) readInto(*axis, tag);
         } else if (EqualsNoCase(tag.name, "FORMAT") && name) {
-            if (NumberFormatStyle* format = named(Formats, styles, *name)) readInto(*format, tag);
+            if (NumberFormatStyle* format = formatNamed(styles, *name)) readInto(*format, tag);
         } else if (EqualsNoCase(tag.name, "SERIES")) {
             int index = indexOf(tag, ChartStyles::MaxSeries - 1);
             if (index >= 0) readInto(*styles.getStyleAt(index), tag);

@@ -172,20 +172,6 @@ std::vector<std::string> segmentsOf(std::string_view path) {
     }
 }
 
-std::shared_ptr<AxisStyle> axisNamed(const ChartStyles& styles, const std::string& name) {
-    if (EqualsNoCase(name, "xAxis")) return styles.xAxis();
-    if (EqualsNoCase(name, "yAxis")) return styles.yAxis();
-    if (EqualsNoCase(name, "yAxis2")) return styles.yAxis2();
-    return nullptr;
-}
-
-std::shared_ptr<NumberFormatStyle> formatNamed(const ChartStyles& styles, const std::string& name) {
-    if (EqualsNoCase(name, "inputValueFormat")) return styles.inputValueFormat();
-    if (EqualsNoCase(name, "inputLabelFormat")) return styles.inputLabelFormat();
-    if (EqualsNoCase(name, "tableFormat")) return styles.tableFormat();
-    return nullptr;
-}
-
 void setSize(ChartStyles& styles, const Step& step, std::string_view text, const std::string& path) {
     auto size = wholeNumber(text, -1, std::numeric_limits<int16_t>::max());
     if (!size) badValue(path + " takes a size in pixels from 0 to 32767, or -1 for the default, not \"" + std::string(text) + "\"");
@@ -215,11 +201,11 @@ void SetStyleMember(ChartStyles& styles, std::string_view path, std::string_view
         }
     } else if (steps.size() == 1) {
         return setMember(styles, head.name, value, "", extra);
-    } else if (auto axis = axisNamed(styles, head.name); axis && steps.size() == 2 && !steps[1].index) {
+    } else if (auto axis = styles.axisNamed(head.name); axis && steps.size() == 2 && !steps[1].index) {
         return setMember(*axis, steps[1].name, value, prefix, extra);
     } else if (axis && steps.size() == 3 && EqualsNoCase(steps[1].name, "labelFormat") && !steps[1].index && !steps[2].index) {
         return setMember(*axis->labelFormat(), steps[2].name, value, prefix + "labelFormat.", extra);
-    } else if (auto format = formatNamed(styles, head.name); format && steps.size() == 2 && !steps[1].index) {
+    } else if (auto format = styles.formatNamed(head.name); format && steps.size() == 2 && !steps[1].index) {
         return setMember(*format, steps[1].name, value, prefix, extra);
     } else if (EqualsNoCase(head.name, "zExtent") && steps.size() == 2 && !steps[1].index) {
         return setMember(*styles.zExtent(), steps[1].name, value, "zExtent.", extra);
@@ -249,13 +235,12 @@ void addChanged(std::vector<std::pair<std::string, std::string>>& out, const Sty
 std::vector<std::pair<std::string, std::string>> ChangedStyleMembers(const ChartStyles& styles) {
     std::vector<std::pair<std::string, std::string>> out;
     addChanged(out, styles, "");
-    for (const char* name : {"xAxis", "yAxis", "yAxis2"}) {
-        auto axis = axisNamed(styles, name);
+    for (const char* name : ChartStyles::AxisNames) {
+        auto axis = styles.axisNamed(name);
         addChanged(out, *axis, std::string(name) + ".");
         addChanged(out, *axis->labelFormat(), std::string(name) + ".labelFormat.");
     }
-    for (const char* name : {"inputValueFormat", "inputLabelFormat", "tableFormat"})
-        addChanged(out, *formatNamed(styles, name), std::string(name) + ".");
+    for (const char* name : ChartStyles::FormatNames) addChanged(out, *styles.formatNamed(name), std::string(name) + ".");
     const auto& series = styles.madeSeriesStyles();
     for (size_t i = 0; i < series.size(); ++i) addChanged(out, *series[i], "series[" + std::to_string(i) + "].");
     addChanged(out, *styles.zExtent(), "zExtent.");

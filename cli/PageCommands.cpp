@@ -196,7 +196,7 @@ void AddPageCommands(CommandSet& commands) {
 
     CLI::App* fresh = commands.add(group, "new", "Make a new page to put controls into, with the chart run-time beside it", [args] {
         page::PageHost host(args->page, page::PageAccess::Edit);
-        if (!host.isNew() && host.text().find_first_not_of(" \t\r\n") != std::string::npos) {
+        if (!host.isNew()) {
             std::cerr << "plotvane: " << ToTerminal(args->page) << " is there already; page new makes new pages only\n";
             return int(ExitUsage);
         }

@@ -21,14 +21,18 @@ std::optional<FileLock> lockFor(const std::string& path, PageAccess access) {
     return std::optional<FileLock>(std::in_place, path, "page");
 }
 
+// A file of nothing but white space is no page yet: a new page may be made in it.
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
 } // namespace
 
 std::vector<std::string> PageHost::ClassNames() { return ControlClassNames(); }
 
 PageHost::PageHost(std::string path, PageAccess access)
     : path_(std::move(path)), lock_(lockFor(path_, access)), images_(path_) {
-    isNew_ = !ReadDocumentIfPresent(path_, text_, "page");
-    if (isNew_) text_ = NewPageText(path_);
+    bool missing = !ReadDocumentIfPresent(path_, text_, "page");
+    if (missing) text_ = NewPageText(path_);
+    isNew_ = missing || IsBlank(text_);
     spans_ = FindSpans(text_, path_);
 }
 
@@ -96,7 +100,7 @@ void PageHost::insert(const NewControl& request) {
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
     std::string span = regenerate(loaded);
 
-    if (!isNew_ && text_.find_first_not_of(" \t\r\n") == std::string::npos) startNew();
+    if (IsBlank(text_)) startNew();
     // Before the closing body tag when there is one, else at the end.
     std::string lower = AsciiLower(text_);
     size_t body = lower.rfind("</body>");
@@ -105,9 +109,8 @@ void PageHost::insert(const NewControl& request) {
 }
 
 void PageHost::startNew(const std::string& title) {
-    if (!isNew_ && text_.find_first_not_of(" \t\r\n") != std::string::npos) fail(path_ + ": the page is there already");
+    if (!isNew_) fail(path_ + ": the page is there already");
     text_ = NewPageText(path_, title);
-    isNew_ = true;
     spans_ = FindSpans(text_, path_);
 }
 

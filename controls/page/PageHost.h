@@ -51,7 +51,7 @@ public:
     // Makes a missing or empty page a new page with this title (its file name's when empty);
     // any other page is refused.
     void startNew(const std::string& title = {});
-    // Whether the page starts as a new page (its file was missing, or was empty and took a control).
+    // Whether the page is a new one: its file was missing, or held nothing but white space.
     bool isNew() const { return isNew_; }
     // Sets values through the control; a chart also takes a new content document and style
     // members when given. Keys the control does not define are refused (DtcError ErrNoSuchProperty).
