@@ -1,9 +1,11 @@
 #include "base/DtcError.h"
+#include "base/Charsets.h"
 #include "base/FileIo.h"
 #include "base/TextUtil.h"
 #include "cli/Commands.h"
 #include "cli/TerminalText.h"
 #include "controls/page/PageBatch.h"
+#include "controls/page/NewPage.h"
 #include "controls/page/PageHost.h"
 #include "controls/page/RuntimeFiles.h"
 
@@ -74,6 +76,31 @@ void PlaceRuntimeFor(const page::PageHost& host, const std::string& path) {
         WriteOut("Put the chart run-time beside the page: " + ToTerminal(file) + "\n");
 }
 
+// What a render wrote anew in the page's set (PageHost::mended), said where the page is not printed.
+std::string MendedNote(const page::MendedPage& mended) {
+    return ToTerminal(mended.page) + ": mended control" + (mended.controls.size() == 1 ? " " : "s ") +
+           ToTerminal(JoinTexts(mended.controls)) + ": " + (mended.controls.size() == 1 ? "its" : "their") +
+           " text was not " + mended.charset + " (as earlier versions wrote it into such pages); written in " +
+           mended.charset + " now\n";
+}
+
+// Controls that still hold text in another set than the page's after one control was written.
+void WarnOfOtherCharset(const page::PageHost& host, const std::string& path) {
+    std::vector<std::string> others = host.controlsInOtherCharset();
+    if (others.empty()) return;
+    std::cerr << "plotvane: warning: " << ToTerminal(path) << ": control" << (others.size() == 1 ? " " : "s ")
+              << ToTerminal(JoinTexts(others)) << (others.size() == 1 ? " holds" : " hold") << " text that is not " << host.declaration().charset
+              << "; \"plotvane page render " << ToTerminal(path) << "\" writes " << (others.size() == 1 ? "it" : "them")
+              << " in " << host.declaration().charset << "\n";
+}
+
+const CLI::Validator LanguageTag(
+    [](std::string& tag) -> std::string {
+        if (page::IsLanguageTag(tag)) return {};
+        return "\"" + tag + "\" is no language tag (such as en, de-CH or zh-Hant)";
+    },
+    "TAG");
+
 // A page, or a folder of pages for --recursive; anything else is refused as a single page is.
 const CLI::Validator PageOrFolder(
     [](std::string& path) -> std::string {
@@ -136,6 +163,7 @@ int renderMany(const std::vector<std::string>& arguments, bool recursive, unsign
         };
         summary = page::RenderPages(pages, options);
     }
+    for (const page::MendedPage& mended : summary.mended) WriteOut(MendedNote(mended));
     WriteOut("Rendered " + std::to_string(summary.rendered) + " pages, " + std::to_string(summary.failed) + " failed\n");
     return summary.failed ? ExitFailure : ExitOk;
 }
@@ -146,7 +174,7 @@ void AddPageCommands(CommandSet& commands) {
     CLI::App* group = commands.group("page", "Keep design-time controls inside HTML pages");
 
     struct Args {
-        std::string page, cls, id, snippet, output, contentsFile, chartClass, title;
+        std::string page, cls, id, snippet, output, contentsFile, chartClass, title, language, charset;
         std::optional<std::string> key;
         int width = 0, height = 0;
         bool raw = false;
@@ -158,7 +186,7 @@ void AddPageCommands(CommandSet& commands) {
     };
     auto args = std::make_shared<Args>();
 
-    CLI::App* insert = commands.add(group, "insert", "Add a new control before </body> (PAGE is created when missing)", [args] {
+    CLI::App* insert = commands.add(group, "insert", "Add a new control at the end of the page's <main>, else before </body> (PAGE is created when missing)", [args] {
         page::NewControl control{args->cls, args->id, std::nullopt, std::nullopt, args->snippet, assignmentsFrom(args->pairs)};
         if (args->contentsFile == "-")
             control.contents = FromTerminalInput(ReadStandardInput());
@@ -169,11 +197,12 @@ void AddPageCommands(CommandSet& commands) {
         if (args->width) control.width = args->width;
         if (args->height) control.height = args->height;
         page::PageHost host(args->page, page::PageAccess::Edit);
-        if (!args->title.empty() && host.isNew()) host.startNew(FromTerminal(args->title));
+        if (host.isNew()) host.startNew(FromTerminal(args->title), args->language);
         return changePage([&] {
             host.insert(control);
             host.save();
             WarnOfMissingChart(host, control.id);
+            WarnOfOtherCharset(host, args->page);
             PlaceRuntimeFor(host, args->page);
         });
     });
@@ -187,6 +216,8 @@ void AddPageCommands(CommandSet& commands) {
         ->type_name("FILE");
     insert->add_option("--title", args->title, "For a page that is made: its title and heading (default: the file's name)")
         ->type_name("TEXT");
+    insert->add_option("--lang", args->language, "For a page that is made: the language of its text (default: the locale's, else en)")
+        ->check(LanguageTag);
     insert->add_option("--class-name", args->chartClass, "For a chart: its class, such as \"PIE CHART\"")->type_name("NAME");
     insert->add_option("KEY=VALUE", args->pairs,
                        "Values set through the control, in order (in the terminal's character set; characters "
@@ -200,12 +231,13 @@ void AddPageCommands(CommandSet& commands) {
             std::cerr << "plotvane: " << ToTerminal(args->page) << " is there already; page new makes new pages only\n";
             return int(ExitUsage);
         }
-        host.startNew(FromTerminal(args->title));
+        host.startNew(FromTerminal(args->title), args->language);
         host.save();
         PlaceRuntimeFor(host, args->page);
         return int(ExitOk);
     });
-    fresh->add_option("PAGE", args->page, "HTML page to make")->required();
+    fresh->add_option("PAGE", args->page, "HTML page to make (UTF-8)")->required();
+    fresh->add_option("--lang", args->language, "The language of its text (default: the locale's, else en)")->check(LanguageTag);
     fresh->add_option("--title", args->title, "Its title and heading (default: the file's name without extension)")
         ->type_name("TEXT");
 
@@ -221,6 +253,7 @@ void AddPageCommands(CommandSet& commands) {
             host.set(args->id, assignmentsFrom(args->pairs), contents, stylesFrom(args->styles));
             host.save();
             WarnOfMissingChart(host, args->id);
+            WarnOfOtherCharset(host, args->page);
         });
     });
     set->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
@@ -271,11 +304,15 @@ void AddPageCommands(CommandSet& commands) {
         }
         page::PageHost host(args->pages.front(), args->output.empty() ? page::PageAccess::Edit : page::PageAccess::Read);
         host.renderAll();
+        std::string note;
+        if (!host.mended().empty()) note = MendedNote({args->pages.front(), host.declaration().charset, host.mended()});
         if (args->output == StandardOutputName) {
             host.writePictures();
             WriteOut(host.text());
+            std::cerr << note;
         } else {
             host.save(args->output);
+            WriteOut(note);
         }
         return int(ExitOk);
     });
@@ -288,6 +325,28 @@ void AddPageCommands(CommandSet& commands) {
     render->add_flag("-r,--recursive", args->recursive, "Render the .htm and .html pages in folders and their subfolders");
     render->add_option("-j,--jobs", args->jobs, "Pages rendered at once (default: one per core)")
         ->check(CLI::Range(1, 1024));
+
+    CLI::App* convert = commands.add(group, "convert", "Write a page in another character set, its controls and all", [args] {
+        std::optional<std::string> charset = CharsetForLabel(args->charset);
+        if (!charset || !IsWritableCharset(*charset)) {
+            std::cerr << "plotvane: page convert: \"" << args->charset
+                      << "\" is no character set pages are written in here (such as utf-8 or windows-1252)\n";
+            return int(ExitUsage);
+        }
+        page::PageHost host(args->page, page::PageAccess::Edit);
+        std::string from = host.declaration().charset;
+        if (!host.convertTo(*charset)) {
+            WriteOut(ToTerminal(args->page) + " is in " + *charset + " already\n");
+            return int(ExitOk);
+        }
+        host.save();
+        WriteOut("Converted " + ToTerminal(args->page) + " from " + from + " to " + *charset + "\n");
+        return int(ExitOk);
+    });
+    convert->add_option("PAGE", args->page, "HTML page")->required()->check(CLI::ExistingFile);
+    convert->add_option("--to", args->charset, "The character set to write it in: utf-8, windows-1252, or another an HTML page may declare")
+        ->required()
+        ->type_name("CHARSET");
 }
 
 } // namespace pv::cli

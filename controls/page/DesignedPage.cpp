@@ -8,6 +8,7 @@
 #include "controls/ChartDTC.h"
 #include "controls/SnippetDTC.h"
 #include "controls/page/NewPage.h"
+#include "controls/page/PageCharset.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/RuntimeFiles.h"
 
@@ -45,6 +46,7 @@ DesignedPage::DesignedPage(std::string path) : path_(std::move(path)) {
         onDisk_ = stampOfText(text);
     else
         text = NewPageText(path_);
+    charset_ = DeclaredCharset(text).charset;
     size_t at = 0;
     for (const Span& span : FindSpans(text, path_)) {
         texts_.push_back(text.substr(at, span.begin - at));
@@ -94,16 +96,7 @@ LoadedControl& DesignedPage::insert(const std::string& className, const std::str
         chosen->Snippet(snippet);
     }
 
-    // Before the closing body tag when there is one, else at the end of the page.
-    size_t piece = texts_.size() - 1, at = texts_.back().size();
-    for (size_t i = texts_.size(); i-- > 0;) {
-        size_t body = AsciiLower(texts_[i]).rfind("</body>");
-        if (body != std::string::npos) {
-            piece = i;
-            at = body;
-            break;
-        }
-    }
+    auto [piece, at] = ControlInsertionPoint(texts_);
     std::string rest = texts_[piece].substr(at);
     texts_[piece].resize(at);
     texts_.insert(texts_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, "\n" + rest);
@@ -145,7 +138,7 @@ void DesignedPage::rename(size_t index, const std::string& name) {
 
 std::string DesignedPage::render(PageImages& images) {
     std::string text = texts_[0];
-    for (size_t i = 0; i < controls_.size(); ++i) text += RegenerateSpan(controls_[i], images) + texts_[i + 1];
+    for (size_t i = 0; i < controls_.size(); ++i) text += RegenerateSpan(controls_[i], images, charset_) + texts_[i + 1];
     return text;
 }
 

@@ -26,7 +26,7 @@ public:
     // The index of the control with that name, or count() when none has it.
     size_t indexOf(const std::string& name) const;
 
-    // A new control before the page's closing body tag, named by the host: the class's name with
+    // A new control at the end of the page's <main> (else before its closing body tag), named by the host: the class's name with
     // the first free number ("Chart1", "Button2"). A snippet control takes `snippet` when given.
     LoadedControl& insert(const std::string& className, const std::string& snippet = {});
     void remove(size_t index);
@@ -67,6 +67,7 @@ private:
 
     std::string path_;
     FileStamp onDisk_;
+    std::string charset_;  // the page's, which its controls are written in
     // The page's text is texts_[0], control 0, texts_[1], control 1, ..., texts_[n].
     std::vector<std::string> texts_;
     std::vector<LoadedControl> controls_;

@@ -79,6 +79,7 @@ struct Rendered {
     // Held from before the page is read until it is written, as a single render holds it.
     std::optional<FileLock> lock;
     PageImages images;
+    MendedPage mended;  // its controls written anew in the page's set
 };
 
 // The page regenerated in memory, or why it cannot be.
@@ -89,7 +90,8 @@ std::variant<Rendered, PageFailure> renderOne(const std::string& page, PageMessa
         FileLock lock(page, "page");
         PageHost host(page);
         host.renderAll();
-        return Rendered{page, host.text(), std::move(lock), host.images()};
+        return Rendered{page, host.text(), std::move(lock), host.images(),
+                        {page, host.declaration().charset, host.mended()}};
     } catch (const DtcError& e) {
         failure = failureOf(page, e.description(), e.number(), e.source());
     } catch (const std::exception& e) {
@@ -178,6 +180,7 @@ RenderSummary RenderPages(const std::vector<std::string>& pages, const RenderOpt
     unsigned rendering = jobs;
     std::deque<PageFailure> failures;  // not yet reported
     size_t done = 0, failed = 0;
+    std::vector<MendedPage> mended;
 
     // Under the lock.
     auto finish = [&](std::optional<PageFailure> failure) {
@@ -222,6 +225,7 @@ RenderSummary RenderPages(const std::vector<std::string>& pages, const RenderOpt
             std::optional<PageFailure> failure = writeOne(rendered);
             rendered.lock.reset();
             std::lock_guard lock(mutex);
+            if (!failure && !rendered.mended.controls.empty()) mended.push_back(std::move(rendered.mended));
             finish(std::move(failure));
         }
     };
@@ -291,6 +295,8 @@ RenderSummary RenderPages(const std::vector<std::string>& pages, const RenderOpt
     }
     summary.failed = failed;
     summary.rendered = pages.size() - failed;
+    std::sort(mended.begin(), mended.end(), [](const MendedPage& a, const MendedPage& b) { return a.page < b.page; });
+    summary.mended = std::move(mended);
     return summary;
 }
 

@@ -43,8 +43,16 @@ struct RenderOptions {
     std::chrono::milliseconds progressInterval{100};
 };
 
+// A page some of whose controls held text in another set than the page's (as an earlier version
+// wrote windows-1252 into UTF-8 pages), written in the page's now.
+struct MendedPage {
+    std::string page, charset;
+    std::vector<std::string> controls;
+};
+
 struct RenderSummary {
     size_t rendered = 0, failed = 0;
+    std::vector<MendedPage> mended;  // in the order of their names
 };
 
 // Reads, regenerates and writes every page (PageHost::renderAll, then save over the page), each

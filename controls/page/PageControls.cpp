@@ -8,7 +8,7 @@
 #include "controls/DatabaseContents.h"
 #include "controls/EditorSpec.h"
 #include "controls/SnippetDTC.h"
-#include "controls/page/NewPage.h"
+#include "controls/page/PageCharset.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/IniModule.h"
 #include "platform/MessageBoxes.h"
@@ -120,12 +120,6 @@ void RequireListedValues(const LoadedControl& loaded, const std::vector<std::pai
     }
 }
 
-std::string ReadPageText(const std::string& path) {
-    std::string text;
-    if (!ReadDocumentIfPresent(path, text, "page")) text = NewPageText(path);
-    return text;
-}
-
 LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,
                        bool designMode) {
     // FindSpans has checked the class, the size and the property data.
@@ -142,8 +136,9 @@ LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::funct
     return loaded;
 }
 
-std::string RegenerateSpan(LoadedControl& loaded, PageImages& images) {
+std::string RegenerateSpan(LoadedControl& loaded, PageImages& images, const std::string& charset) {
     RequireTemplateFile(loaded);
+    CharsetEncoder page(charset);
     std::string id = loaded.site->name();
     auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get());
     auto counting = std::make_shared<CountingBoxes>(currentMessageBoxes());
@@ -165,6 +160,7 @@ std::string RegenerateSpan(LoadedControl& loaded, PageImages& images) {
         throw DtcError(e.number(), "Control \"" + id + "\": " + e.description(), e.source());
     }
     if (counting->shown > 0) fail("Control \"" + id + "\" could not make its run-time text");
+    runtime = SystemTextToPage(runtime, page);
 
     Span span;
     span.className = loaded.className;

@@ -2,6 +2,7 @@
 // The controls a page can hold, made by class name with a site of the page, and the span a
 // control saves itself into.
 
+#include "base/Charsets.h"
 #include "controls/DesignTimeControl.h"
 #include "controls/page/ChartImages.h"
 #include "controls/page/ControlClasses.h"
@@ -39,17 +40,14 @@ std::vector<std::string> ListedValues(const LoadedControl& loaded, const std::st
 // Throws DtcError ErrInvalidPropertyValue, naming the values there are, for a value not listed.
 void RequireListedValues(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values);
 
-// The page's text; a page that does not exist yet is a new one (NewPageText).
-std::string ReadPageText(const std::string& path);
-
 // The control of a span found by FindSpans (which refuses damaged spans), its properties read.
 LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,
                        bool designMode = false);
 
 // Saves the control's properties into its site and makes its run-time text; the whole span with
-// its markers. A chart shown as a picture draws it into `images` first (ChartImages.h). Throws
-// DtcError when the control's template file cannot be found or the control reports a failure
-// (it shows the author a message).
-std::string RegenerateSpan(LoadedControl& loaded, PageImages& images);
+// its markers, in the page's character set (PageCharset.h). A chart shown as a picture draws it
+// into `images` first (ChartImages.h). Throws DtcError when the control's template file cannot be
+// found or the control reports a failure (it shows the author a message).
+std::string RegenerateSpan(LoadedControl& loaded, PageImages& images, const std::string& charset = Windows1252Charset);
 
 } // namespace pv::page

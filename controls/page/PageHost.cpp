@@ -9,6 +9,8 @@
 #include "controls/SnippetDTC.h"
 #include "controls/page/NewPage.h"
 
+#include <algorithm>
+
 
 namespace pv::page {
 
@@ -33,6 +35,7 @@ PageHost::PageHost(std::string path, PageAccess access)
     bool missing = !ReadDocumentIfPresent(path_, text_, "page");
     if (missing) text_ = NewPageText(path_);
     isNew_ = missing || IsBlank(text_);
+    declaration_ = DeclaredCharset(text_);
     spans_ = FindSpans(text_, path_);
 }
 
@@ -54,7 +57,7 @@ std::function<bool(const std::string&)> PageHost::takenBesides(const std::string
 
 std::string PageHost::regenerate(Loaded& loaded) {
     try {
-        return RegenerateSpan(loaded, images_);
+        return RegenerateSpan(loaded, images_, declaration_.charset);
     } catch (const DtcError& e) {
         throw DtcError(e.number(), path_ + ": " + e.description(), e.source());
     }
@@ -98,20 +101,60 @@ void PageHost::insert(const NewControl& request) {
     setStyles(loaded, request.styles);
     checkValues(loaded, request.values);
     for (const auto& [key, value] : request.values) loaded.control->SetValue(key, value);
-    std::string span = regenerate(loaded);
-
+    // A blank page becomes a new one first: the control is written in its set.
     if (IsBlank(text_)) startNew();
-    // Before the closing body tag when there is one, else at the end.
-    std::string lower = AsciiLower(text_);
-    size_t body = lower.rfind("</body>");
-    size_t at = body == std::string::npos ? text_.size() : body;
+    std::string span = regenerate(loaded);
+    size_t at = ControlInsertionPoint(text_);
     replace(at, at, span + "\n");
 }
 
-void PageHost::startNew(const std::string& title) {
+void PageHost::startNew(const std::string& title, const std::string& language) {
     if (!isNew_) fail(path_ + ": the page is there already");
-    text_ = NewPageText(path_, title);
+    text_ = NewPageText(path_, title, language);
+    declaration_ = DeclaredCharset(text_);
     spans_ = FindSpans(text_, path_);
+}
+
+std::vector<std::string> PageHost::controlsInOtherCharset() const {
+    std::vector<std::string> ids;
+    if (!IsWritableCharset(declaration_.charset)) return ids;
+    for (const Span& span : spans_)
+        if (!ReadsAsCharset(std::string_view(text_).substr(span.textBegin, span.textEnd - span.textBegin),
+                            declaration_.charset))
+            ids.push_back(span.id);
+    return ids;
+}
+
+bool PageHost::convertTo(const std::string& charset) {
+    if (!IsWritableCharset(charset)) fail("Pages cannot be written in " + charset + " here");
+    if (charset == declaration_.charset) return false;
+    CharsetEncoder target(charset);
+    const std::string& from = declaration_.charset;
+    // The page's own text between the controls; the controls are regenerated below.
+    std::string text;
+    size_t copied = 0;
+    int line = 1;
+    auto transcode = [&](size_t end) {
+        std::string_view piece = std::string_view(text_).substr(copied, end - copied);
+        text += TranscodeMarkup(piece, from, target, path_, line);
+        line += static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
+    };
+    // A byte-order mark says the old set; the declaration says the new one.
+    if (declaration_.by == CharsetDeclaration::By::ByteOrderMark) copied = from == Utf8Charset ? 3 : 2;
+    for (const Span& span : spans_) {
+        transcode(span.begin);
+        std::string_view markup = std::string_view(text_).substr(span.begin, span.end - span.begin);
+        text += markup;
+        line += static_cast<int>(std::count(markup.begin(), markup.end(), '\n'));
+        copied = span.end;
+    }
+    transcode(text_.size());
+    text_ = DeclaringCharset(text, charset);
+    declaration_ = DeclaredCharset(text_);
+    spans_ = FindSpans(text_, path_);
+    renderAll();
+    mended_.clear();  // every control was written anew, not only those in another set
+    return true;
 }
 
 void PageHost::checkValues(const Loaded& loaded, const Assignments& values) {
@@ -174,6 +217,7 @@ void PageHost::renderAll() {
     std::string text;
     text.reserve(text_.size());
     size_t copied = 0;
+    mended_ = controlsInOtherCharset();
     for (const Span& span : spans_) {
         Loaded loaded = load(span);
         text.append(text_, copied, span.begin - copied);

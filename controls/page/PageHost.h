@@ -5,6 +5,7 @@
 
 #include "base/FileLock.h"
 #include "controls/DesignTimeControl.h"
+#include "controls/page/PageCharset.h"
 #include "controls/page/PageControls.h"
 #include "controls/page/PageMarkup.h"
 #include "controls/page/PageSite.h"
@@ -46,11 +47,23 @@ public:
     explicit PageHost(std::string path, PageAccess access = PageAccess::Read);
 
     const std::vector<Span>& controls() const { return spans_; }
-    // Adds the control before </body>; an empty page first becomes a new page (NewPage.h).
+    // Adds the control at the end of the page's <main>, else before </body>; an empty page first
+    // becomes a new page (NewPage.h).
     void insert(const NewControl& control);
-    // Makes a missing or empty page a new page with this title (its file name's when empty);
-    // any other page is refused.
-    void startNew(const std::string& title = {});
+    // Makes a missing or empty page a new page with this title (its file name's when empty) and
+    // language (the locale's when empty); any other page is refused.
+    void startNew(const std::string& title = {}, const std::string& language = {});
+    // The character set the page is written in, and how it says so (PageCharset.h).
+    const CharsetDeclaration& declaration() const { return declaration_; }
+    // Writes the page in another set: its own text read in its set and written in the other (a
+    // character the other lacks as a reference; in a script or style, refused), its declaration
+    // changed or added, and every control regenerated. False when it is in that set already.
+    bool convertTo(const std::string& charset);
+    // Controls whose text does not read in the page's set, as an earlier version wrote windows-1252
+    // into UTF-8 pages: regenerating them mends the page.
+    std::vector<std::string> controlsInOtherCharset() const;
+    // The controls renderAll found in another set and wrote in the page's.
+    const std::vector<std::string>& mended() const { return mended_; }
     // Whether the page is a new one: its file was missing, or held nothing but white space.
     bool isNew() const { return isNew_; }
     // Sets values through the control; a chart also takes a new content document and style
@@ -61,7 +74,7 @@ public:
     std::string get(const std::string& id, const std::optional<std::string>& key);
     // A chart's style members that differ from their initial values, "PATH=value" lines.
     std::string styles(const std::string& id);
-    // Reads, saves and regenerates every control.
+    // Reads, saves and regenerates every control, in the page's set.
     void renderAll();
     // Writes the page to `path` (its own file when empty) through a temporary file, after the
     // pictures of its charts shown as pictures (beside it). A page read for PageAccess::Read may
@@ -99,7 +112,9 @@ private:
     std::string path_;
     std::optional<FileLock> lock_;  // taken before the page is read
     std::string text_;
+    CharsetDeclaration declaration_;
     std::vector<Span> spans_;
+    std::vector<std::string> mended_;
     PageImages images_;
     bool renderedWhole_ = false;
     bool isNew_ = false;

@@ -1,5 +1,6 @@
 // Controls kept inside HTML pages by the page commands: insert, set, get, list and render, under the page's lock, through links, with damaged spans and the terminal's character set.
 
+#include "base/Charsets.h"
 #include "cli/CliFixture.h"
 #include "controls/page/PageMarkup.h"
 #include "platform/IniText.h"
@@ -454,7 +455,7 @@ TEST_F(Cli, ANewPageIsWorthStartingFromAndFindsItsRunTime) {
     EXPECT_EQ(first.out, "Put the chart run-time beside the page: " + runtime + "\n");
     EXPECT_EQ(pvtest::ReadFile(runtime), pvtest::ReadFile(inst + "/runtime/plotvane.js"));
     std::string text = pvtest::ReadFile(html);
-    for (const char* part : {"<!DOCTYPE html>", "<meta charset=\"windows-1252\">", "name=\"viewport\"", "<style>",
+    for (const char* part : {"<!DOCTYPE html>", "<meta charset=\"utf-8\">", "name=\"viewport\"", "<style>",
                              "<script src=\"plotvane/plotvane.js\" defer></script>", "<title>sales</title>", "<h1>sales</h1>"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_LT(text.find("<h1>"), text.find("plotvane:control")) << "controls go after the heading";
@@ -480,6 +481,59 @@ TEST_F(Cli, ANewPageIsWorthStartingFromAndFindsItsRunTime) {
     EXPECT_EQ(pv({"page", "new", html}).status, 2);
     EXPECT_NE(pvtest::ReadFile(html).find("<h1>sales</h1>"), std::string::npos) << "left as it was";
     pvtest::WriteFile(work.file("empty.html"), "\n");
-    ASSERT_EQ(pv({"page", "new", work.file("empty.html"), "--title", "Z\xc3\xbcrich & <co>"}).status, 0);
-    EXPECT_NE(pvtest::ReadFile(work.file("empty.html")).find("<h1>Z\xfcrich &amp; &lt;co&gt;</h1>"), std::string::npos);
+    ASSERT_EQ(pv({"page", "new", work.file("empty.html"), "--title", "Z\xc3\xbcrich & <co> \xe6\x9d\xb1", "--lang", "de-CH"}).status, 0);
+    std::string made = pvtest::ReadFile(work.file("empty.html"));
+    EXPECT_NE(made.find("<h1>Z\xc3\xbcrich &amp; &lt;co&gt; \xe6\x9d\xb1</h1>"), std::string::npos) << made;
+    EXPECT_NE(made.find("<html lang=\"de-CH\">"), std::string::npos) << made;
+    RunResult badTag = pv({"page", "new", work.file("lang.html"), "--lang", "de_CH"});
+    EXPECT_EQ(badTag.status, 2);
+    EXPECT_NE(badTag.err.find("\"de_CH\" is no language tag"), std::string::npos) << badTag.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("lang.html")));
+}
+
+// A UTF-8 page stays UTF-8 whatever its controls say; one garbled by an earlier version is mended
+// and said to be; a page changes its set only when asked.
+TEST_F(Cli, APageKeepsTheCharacterSetItDeclares) {
+    const std::string inst = std::string(PV_SOURCE_DIR) + "/install";
+    auto pv = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {PLOTVANE_BIN, "--install", inst});
+        return pvtest::Run(args, {}, {{"XDG_CONFIG_HOME", config.path()}, {"LC_ALL", "C.UTF-8"}});
+    };
+    const std::string html = work.file("u.html"), label = "Donn\xc3\xa9" "es caf\xc3\xa9";
+    const std::string heading = "<h1>Caf\xc3\xa9 Z\xc3\xbcrich</h1>";
+    pvtest::WriteFile(html, "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>u</title>\n"
+                            "</head>\n<body>\n" + heading + "\n</body>\n</html>\n");
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "chart", "--id", "C1"}).status, 0);
+    ASSERT_EQ(pv({"page", "insert", html, "--class", "button", "--id", "B1", "CHARTID=C1", "LABEL=" + label}).status, 0);
+    std::string text = pvtest::ReadFile(html);
+    EXPECT_TRUE(pv::ReadsAsCharset(text, "UTF-8")) << text;
+    EXPECT_NE(text.find(heading), std::string::npos);
+    EXPECT_NE(text.find("Donn\xc3\xa9" "es&nbsp;caf\xc3\xa9"), std::string::npos) << text;
+    EXPECT_EQ(pv({"page", "get", html, "--id", "B1", "LABEL"}).out, label + "\n");
+
+    // As an earlier version left it: the button's text in windows-1252.
+    const std::string utf8Label = "Donn\xc3\xa9" "es&nbsp;caf\xc3\xa9";
+    text.replace(text.find(utf8Label), utf8Label.size(), "Donn\xe9" "es&nbsp;caf\xe9");
+    pvtest::WriteFile(html, text);
+    RunResult set = pv({"page", "set", html, "--id", "C1", "MENU=x"});
+    EXPECT_NE(set.err.find("control B1 holds text that is not UTF-8; \"plotvane page render " + html + "\" writes it in UTF-8"),
+              std::string::npos) << set.err;
+    RunResult render = pv({"page", "render", html});
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.out, html + ": mended control B1: its text was not UTF-8 (as earlier versions wrote it into such "
+                                 "pages); written in UTF-8 now\n");
+    EXPECT_TRUE(pv::ReadsAsCharset(pvtest::ReadFile(html), "UTF-8"));
+    EXPECT_EQ(pv({"page", "render", html}).out, "");
+
+    RunResult convert = pv({"page", "convert", html, "--to", "latin1"});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(convert.out, "Converted " + html + " from UTF-8 to windows-1252\n");
+    text = pvtest::ReadFile(html);
+    EXPECT_NE(text.find("<meta charset=\"windows-1252\">"), std::string::npos);
+    EXPECT_NE(text.find("<h1>Caf\xe9 Z\xfcrich</h1>"), std::string::npos);
+    EXPECT_NE(text.find("Donn\xe9" "es&nbsp;caf\xe9"), std::string::npos);
+    EXPECT_EQ(pv({"page", "convert", html, "--to", "windows-1252"}).out, html + " is in windows-1252 already\n");
+    RunResult unknown = pv({"page", "convert", html, "--to", "utf-16"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("\"utf-16\" is no character set pages are written in here"), std::string::npos) << unknown.err;
 }

@@ -167,12 +167,16 @@ TEST_F(Page, ARefusedNameSaysWhatIsWrongWithIt) {
 TEST_F(Page, AFirstInsertMakesAPageABrowserShowsInStandardsMode) {
     page::PageHost host(page("a<b>&c.html"), page::PageAccess::Edit);
     host.insert({"button", "Go1", std::nullopt, std::nullopt, "", {}});
+    host.insert({"button", "Go2", std::nullopt, std::nullopt, "", {}});
     host.save();
     std::string text = pvtest::ReadFile(page("a<b>&c.html"));
-    EXPECT_EQ(text.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("<!DOCTYPE html>\n<html lang=\"", 0), 0u) << text;
+    EXPECT_NE(text.find("<head>\n<meta charset=\"utf-8\">\n"), std::string::npos) << text;
     EXPECT_NE(text.find("<title>a&lt;b&gt;&amp;c</title>"), std::string::npos) << text;
-    size_t control = text.find("<!--plotvane:control"), body = text.find("<body>"), end = text.find("</body>");
-    EXPECT_TRUE(body < control && control < end) << text;
+    // The controls follow the heading inside <main>, in the order they were put there.
+    size_t heading = text.find("<h1>"), first = text.find("id=Go1"), second = text.find("id=Go2"),
+           end = text.find("</main>");
+    EXPECT_TRUE(text.find("<main>") < heading && heading < first && first < second && second < end) << text;
 }
 
 TEST_F(Page, KeysTheTemplateDoesNotDefineAreRefusedWithTheControlsKeys) {
@@ -254,4 +258,87 @@ TEST_F(Page, AControlWhoseTemplateFileIsMissingIsNoSuccess) {
                   std::string::npos)
             << text;
     }
+}
+
+// Controls write into a page in the set it declares; the stored properties keep their bytes.
+TEST_F(Page, ControlsWriteInThePagesCharacterSet) {
+    struct Case {
+        const char* meta;
+        std::string label;  // "Données café 東" as the page holds it
+    } cases[] = {
+        {"<meta charset=\"utf-8\">", "Donn\xc3\xa9" "es&nbsp;caf\xc3\xa9&nbsp;\xe6\x9d\xb1"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-15\">", "Donn\xe9" "es&nbsp;caf\xe9&nbsp;&#26481;"},
+        {"<meta charset=\"shift_jis\">", "Donn&#233;es&nbsp;caf&#233;&nbsp;\x93\x8c"},
+        {"", "Donn\xe9" "es&nbsp;caf\xe9&nbsp;&#26481;"},  // no declaration: windows-1252, as always
+    };
+    for (const Case& c : cases) {
+        const std::string head = std::string("<html><head>") + c.meta + "</head><body>\n";
+        pvtest::WriteFile(page(), head + "</body></html>\n");
+        {
+            page::PageHost host(page(), page::PageAccess::Edit);
+            host.insert({"button", "B1", std::nullopt, std::nullopt, "", {{"LABEL", "Donn\xe9" "es caf\xe9 &#26481;"}}});
+            host.save();
+        }
+        std::string text = pvtest::ReadFile(page());
+        EXPECT_NE(text.find("<button id=B1>" + c.label + "</button>"), std::string::npos) << c.meta << "\n" << text;
+        page::PageHost reread(page());
+        EXPECT_EQ(reread.get("B1", std::string("LABEL")), "Donn\xe9" "es caf\xe9 &#26481;\n") << c.meta;
+    }
+}
+
+TEST_F(Page, AUtf8PageGarbledByAnEarlierVersionIsMendedWhenRendered) {
+    pvtest::WriteFile(page(), "<meta charset=utf-8><body>\n<h1>Caf\xc3\xa9</h1>\n</body>\n");
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.insert({"button", "B1", std::nullopt, std::nullopt, "", {{"LABEL", "Z\xfcrich"}}});
+        host.insert({"button", "B2", std::nullopt, std::nullopt, "", {{"LABEL", "Basel"}}});
+        host.save();
+    }
+    // As an earlier version wrote it: windows-1252 inside the UTF-8 page.
+    const std::string utf8 = "Z\xc3\xbcrich";
+    std::string garbled = pvtest::ReadFile(page());
+    garbled.replace(garbled.find(utf8), utf8.size(), "Z\xfcrich");
+    pvtest::WriteFile(page(), garbled);
+
+    page::PageHost host(page(), page::PageAccess::Edit);
+    EXPECT_EQ(host.controlsInOtherCharset(), std::vector<std::string>{"B1"});
+    host.renderAll();
+    EXPECT_EQ(host.mended(), std::vector<std::string>{"B1"});
+    host.save();
+    std::string mended = pvtest::ReadFile(page());
+    EXPECT_NE(mended.find(">Z\xc3\xbcrich</button>"), std::string::npos) << mended;
+    EXPECT_TRUE(page::PageHost(page()).controlsInOtherCharset().empty());
+}
+
+TEST_F(Page, APageIsConvertedToUtf8AndBackWithItsControls) {
+    const std::string original = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>Caf\xe9</title>\n"
+                                 "</head>\n<body>\n<p>Z\xfcrich &#26481;</p>\n</body>\n</html>\n";
+    pvtest::WriteFile(page(), original);
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        host.insert({"button", "B1", std::nullopt, std::nullopt, "", {{"LABEL", "Gen\xe8ve"}}});
+        host.save();
+    }
+    const std::string cp1252 = pvtest::ReadFile(page());
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        EXPECT_TRUE(host.convertTo("UTF-8"));
+        EXPECT_FALSE(host.convertTo("UTF-8"));
+        host.save();
+    }
+    std::string utf8 = pvtest::ReadFile(page());
+    for (const char* part : {"<meta charset=\"utf-8\">", "<title>Caf\xc3\xa9</title>", "<p>Z\xc3\xbcrich &#26481;</p>",
+                             ">Gen\xc3\xa8ve</button>"})
+        EXPECT_NE(utf8.find(part), std::string::npos) << part << "\n" << utf8;
+    {
+        page::PageHost host(page(), page::PageAccess::Edit);
+        EXPECT_TRUE(host.convertTo("windows-1252"));
+        host.save();
+    }
+    EXPECT_EQ(pvtest::ReadFile(page()), cp1252);
+
+    // A character windows-1252 lacks in the author's script would change it: nothing is written.
+    pvtest::WriteFile(page(), "<meta charset=utf-8>\n<script>let city = '\xe6\x9d\xb1';</script>\n");
+    page::PageHost host(page(), page::PageAccess::Edit);
+    EXPECT_THROW(host.convertTo("windows-1252"), DtcError);
 }
