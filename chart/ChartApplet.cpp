@@ -107,21 +107,25 @@ ChartModel ChartApplet::model() { return ChartModel{class_, styles_.get(), &cont
 
 std::shared_ptr<ChartImage> ChartApplet::getChartImage() { return Drawing().draw(model(), width_, height_, nullptr); }
 
-std::string ChartApplet::GetImageMap(const std::string& href, const std::string& target) {
+std::string ChartApplet::GetImageMap(const std::string& href, const std::string& target, bool lowerCase) {
     std::vector<HitArea> hits;
     Drawing().draw(model(), width_, height_, &hits);
 
     std::string out;
     const char* joiner = href.find('?') == std::string::npos ? "?" : "&";
+    // Only the markup changes case, never the values.
+    auto name = [lowerCase](const char* upper) { return lowerCase ? AsciiLower(upper) : std::string(upper); };
+    const std::string area = "<" + name("AREA") + " " + name("SHAPE") + "=\"", coordsName = "\" " + name("COORDS") + "=\"",
+                      hrefName = "\" " + name("HREF") + "=\"", targetName = " " + name("TARGET") + "=\"",
+                      altName = " " + name("ALT") + "=\"", titleName = "\" " + name("TITLE") + "=\"";
     for (const HitArea& hit : hits) {
         std::string coords;
         for (size_t i = 0; i < hit.coords.size(); ++i) coords += (i ? "," : "") + std::to_string(hit.coords[i]);
         std::string link = href + joiner + "row=" + std::to_string(hit.row) + "&col=" + std::to_string(hit.col);
         std::string label = hit.rowLabel + ", " + hit.colLabel + ": " + hit.value;
-        out += std::string("<AREA SHAPE=\"") + shapeName(hit.shape) + "\" COORDS=\"" + coords + "\" HREF=\"" +
-               HtmlEscaped(link) + "\"";
-        if (!target.empty()) out += " TARGET=\"" + HtmlEscaped(target) + "\"";
-        out += " ALT=\"" + HtmlEscaped(label) + "\" TITLE=\"" + HtmlEscaped(label) + "\">\r\n";
+        out += area + name(shapeName(hit.shape)) + coordsName + coords + hrefName + HtmlEscaped(link) + "\"";
+        if (!target.empty()) out += targetName + HtmlEscaped(target) + "\"";
+        out += altName + HtmlEscaped(label) + titleName + HtmlEscaped(label) + "\">\r\n";
     }
     return out;
 }

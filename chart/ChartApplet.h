@@ -67,8 +67,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::shared_ptr<ChartImage> getChartImage();
-    // One <AREA> line per drawn data element, linking to href with the cell's row and column.
-    std::string GetImageMap(const std::string& href, const std::string& target);
+    // One <AREA> line per drawn data element, linking to href with the cell's row and column; in
+    // lower case, as HTML5 pages write their markup, when `lowerCase`.
+    std::string GetImageMap(const std::string& href, const std::string& target, bool lowerCase = false);
     // The chart's name and data for readers who cannot see the picture.
     ChartDescription Describe() { return DescribeChart(model()); }
 

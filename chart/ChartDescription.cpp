@@ -66,7 +66,8 @@ ChartDescription DescribeChart(const ChartModel& model) {
                                   "; ");
     }
 
-    description.head.push_back(data.categoryTitle);
+    // The corner names what the rows are, so that no header cell is empty (as the run-time's table).
+    description.head.push_back(!trimmed(data.categoryTitle).empty() ? data.categoryTitle : table ? "Row" : "Category");
     description.head.insert(description.head.end(), series.begin(), series.end());
     for (int k = 0; k < data.categoryCount(); ++k) {
         std::vector<std::string> row{categories[size_t(k)]};

@@ -380,6 +380,11 @@ std::string ChartDTC::GetImageMap(const std::string& id, const std::string& href
     return "<MAP name=" + id + "_map>\r\n" + engine().GetImageMap(href, target) + "</MAP>\r\n";
 }
 
+std::string ChartDTC::ImageMapAreas(const std::string& href, const std::string& target) {
+    sizeEngine();
+    return engine().GetImageMap(href, target, true);
+}
+
 std::string ChartDTC::GetImageTag(const std::string& id, const std::string& imgsrc, const std::string& href,
                                   const std::string& target) {
     std::string tag = GetImageMap(id, href, target) + "<IMG SRC=\"" + imgsrc + "\" id=" + id + " name=" + id;

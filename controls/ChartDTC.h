@@ -112,6 +112,8 @@ public:
     std::string GetImageMap(const std::string& id, const std::string& href, const std::string& target);
     std::string GetImageTag(const std::string& id, const std::string& imgsrc, const std::string& href,
                             const std::string& target);
+    // The areas of the image map in lower case, as HTML5 pages write their markup (the page host's picture form).
+    std::string ImageMapAreas(const std::string& href, const std::string& target);
     std::vector<uint8_t> GetImageBytes(const std::string& imgfmt);
     void SaveAs(const std::string& fname, const std::string& imgfmt);
     // Whether the page shows the chart as a picture: the installation's image method is "IS" or

@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes to the page reader. A page it accepts holds only spans a command may
 // load and write into run-time text: in order, apart, of a known class, a control name, a size
 // of 1 to 32767 and property data the property store reads. Writing the spans' markers afresh
-// around their run-time text gives a page that reads back to the same spans.
+// around their run-time text gives a page that reads back to the same spans. The page's character
+// set is found within its first bytes, and any text put into a UTF-8 page is UTF-8.
 
 #include "base/DtcError.h"
 #include "controls/page/ControlClasses.h"
+#include "controls/page/PageCharset.h"
 #include "controls/page/PageMarkup.h"
 #include "platform/MemoryPropertyStore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,8 +30,21 @@ bool sameFields(const Span& a, const Span& b) {
 
 } // namespace
 
+namespace {
+
+void checkCharset(std::string_view page) {
+    CharsetDeclaration declared = DeclaredCharset(page);
+    if (declared.labelBegin > declared.labelEnd || declared.labelEnd > std::min<size_t>(page.size(), 1024)) std::abort();
+    if (declared.by == CharsetDeclaration::By::Meta && !IsWritableCharset(declared.charset)) std::abort();
+    CharsetEncoder utf8(Utf8Charset);
+    if (!ReadsAsCharset(SystemTextToPage(page, utf8), Utf8Charset)) std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view page(reinterpret_cast<const char*>(data), size);
+    checkCharset(page);
     std::vector<Span> spans;
     try {
         spans = FindSpans(page, "page");

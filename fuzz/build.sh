@@ -32,7 +32,8 @@ menu_sources=(base/TextUtil.cpp engine/Dictionary.cpp menu/MenuDocument.cpp fuzz
 text_sources=(content/TextDocumentWriter.cpp fuzz/TextImportFuzzer.cpp)
 
 # The page reader, the property store's bytes and the settings file's text, each with what it needs.
-page_sources=(base/TextUtil.cpp controls/page/{PageMarkup,ControlClasses}.cpp platform/MemoryPropertyStore.cpp
+page_sources=(base/TextUtil.cpp base/{Cp1252,Charsets,CharsetLabels}.cpp
+              controls/page/{PageMarkup,ControlClasses,PageCharset,CharsetPrescan}.cpp platform/MemoryPropertyStore.cpp
               fuzz/PageFuzzer.cpp)
 property_sources=(platform/MemoryPropertyStore.cpp fuzz/PropertyStoreFuzzer.cpp)
 settings_sources=(base/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp)

@@ -28,7 +28,7 @@ nav_items='index.html|Home;bar.html|Bar;line.html|Line;area.html|Area;pie.html|P
 
 # skeleton FILE TITLE INTRO: a new page with its heading and introduction; controls go after them.
 skeleton() {
-  pv page new "$1" --title "$2" >/dev/null
+  pv page new "$1" --title "$2" --lang en >/dev/null
   awk -v intro="$3" '{ print } /^<h1>/ { print "<p>" intro "</p>" }' "$1" >"$1.tmp"
   mv "$1.tmp" "$1"
 }

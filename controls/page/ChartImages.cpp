@@ -39,14 +39,17 @@ std::string folderOf(const std::string& pagePath) {
 }
 
 // Clipped to nothing on screen, read by screen readers (the browser run-time's table does the same).
+// A page whose stylesheet hides ".pv-data" so (new pages) gets the class alone: a style attribute is
+// what a strict content security policy refuses and validators warn of.
 const char* const HiddenStyle =
     "position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;overflow:hidden;"
     "clip:rect(0 0 0 0);white-space:nowrap";
 
-std::string dataTable(const chart::ChartDescription& description) {
+std::string dataTable(const chart::ChartDescription& description, bool pageHidesData) {
     if (description.rows.empty()) return {};
-    std::string table = "<table class=\"pv-table\" style=\"" + std::string(HiddenStyle) + "\"><caption>" +
-                        chart::HtmlEscaped(description.name) + "</caption>\r\n<thead><tr>";
+    std::string table = pageHidesData ? "<table class=\"pv-table pv-data\">"
+                                      : "<table class=\"pv-table\" style=\"" + std::string(HiddenStyle) + "\">";
+    table += "<caption>" + chart::HtmlEscaped(description.name) + "</caption>\r\n<thead><tr>";
     for (const std::string& head : description.head) table += "<th scope=\"col\">" + chart::HtmlEscaped(head) + "</th>";
     table += "</tr></thead>\r\n<tbody>\r\n";
     for (const auto& row : description.rows) {
@@ -60,17 +63,22 @@ std::string dataTable(const chart::ChartDescription& description) {
 
 } // namespace
 
-std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::string& imageUrl) {
+std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::string& imageUrl, bool pageHidesData) {
     // A click goes where the browser run-time sends it: the event's address when it is checked.
     bool linked = !TrimSpaces(chart.GetProperty("OnClickChecked")).empty() && !chart.GetProperty("OnClickSource").empty();
     std::string href = linked ? chart.GetProperty("OnClickSource") : "";
     std::string target = linked ? chart.GetProperty("OnClickTarget") : "";
     chart::ChartDescription description = chart.Describe();
-    std::string tag = chart.GetImageTag(id, chart::HtmlEscaped(imageUrl), href, target);
-    // The tag ends with ">" and a line break; the ALT text goes before them.
-    tag.insert(tag.size() - 3, " alt=\"" + chart::HtmlEscaped(description.name) + "\"");
-    return tag + dataTable(description);
+    // HTML5 as pages write it: lower case, every attribute quoted, no border or name on the image.
+    std::string tag;
+    if (!href.empty()) tag = "<map name=\"" + id + "_map\">\r\n" + chart.ImageMapAreas(href, target) + "</map>\r\n";
+    tag += "<img src=\"" + chart::HtmlEscaped(imageUrl) + "\" id=\"" + id + "\" alt=\"" +
+           chart::HtmlEscaped(description.name) + "\"";
+    if (!href.empty()) tag += " usemap=\"#" + id + "_map\"";
+    return tag + ">\r\n" + dataTable(description, pageHidesData);
 }
+
+bool HidesDataTables(std::string_view page) { return page.find(".pv-data") != std::string_view::npos; }
 
 std::vector<std::string> ImageFoldersOf(const std::string& pagePath) { return {folderOf(pagePath), IniModule::InstallFolder()}; }
 
@@ -95,7 +103,7 @@ void PageImages::prepare(ChartDTC& chart, const std::string& id) {
         images_.push_back({fileName, std::string(bytes.begin(), bytes.end())});
         url = urlOf(fileName);
     }
-    chart.SetImageTag(ChartImageText(chart, id, url));
+    chart.SetImageTag(ChartImageText(chart, id, url, hidesData_));
 }
 
 std::vector<std::string> PageImages::fileNames() const {

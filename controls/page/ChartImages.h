@@ -43,6 +43,8 @@ public:
     std::vector<std::string> fileNames() const;
     // The page's folder (where its charts' relative addresses start).
     const std::string& pageFolder() const { return imageFolders_.front(); }
+    // Whether the page's stylesheet hides pictures' data tables (HidesDataTables).
+    void setPageHidesData(bool hides) { hidesData_ = hides; }
 
 private:
     struct Image {
@@ -59,10 +61,15 @@ private:
     std::vector<std::string> imageFolders_;
     std::vector<Image> images_;
     std::set<std::string> prepared_;
+    bool hidesData_ = false;
 };
 
-// The picture form's text: the image tag of ChartDTC::GetImageTag with its map when the chart's
-// click goes somewhere, an ALT text naming the chart, and the chart's data as a visually hidden table.
-std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::string& imageUrl);
+// The picture form's text: the image tag with its map when the chart's click goes somewhere (the
+// pieces of ChartDTC::GetImageTag, in HTML5's lower case), an ALT text naming the chart, and the
+// chart's data as a visually hidden table: by the class "pv-data" when `pageHidesData`, else by
+// a style attribute.
+std::string ChartImageText(ChartDTC& chart, const std::string& id, const std::string& imageUrl, bool pageHidesData = false);
+// Whether a page's text has a rule for ".pv-data", which new pages' stylesheets hide such tables by.
+bool HidesDataTables(std::string_view page);
 
 } // namespace pv::page

@@ -12,6 +12,7 @@
 #include "controls/page/PageMarkup.h"
 #include "controls/page/RuntimeFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -137,6 +138,7 @@ void DesignedPage::rename(size_t index, const std::string& name) {
 }
 
 std::string DesignedPage::render(PageImages& images) {
+    images.setPageHidesData(std::any_of(texts_.begin(), texts_.end(), [](const std::string& piece) { return HidesDataTables(piece); }));
     std::string text = texts_[0];
     for (size_t i = 0; i < controls_.size(); ++i) text += RegenerateSpan(controls_[i], images, charset_) + texts_[i + 1];
     return text;

@@ -14,13 +14,17 @@ namespace {
 
 // Pictures keep within a phone's width, except those with an image map, whose areas would
 // no longer lie over their values; the browser run-time fits its charts itself. Snippets get their
-// labels.
+// labels, a picture's caption wraps at its width, and its data table is for screen readers only.
 const char* const StyleSheet = R"(:root { color-scheme: light dark; }
+html { background: Canvas; color: CanvasText; }
 body { font: 1rem/1.5 system-ui, sans-serif; margin: 0 auto; max-width: 48rem; padding: 1rem; }
 h1 { font-size: 1.6rem; line-height: 1.25; }
 img:not([usemap]) { max-width: 100%; height: auto; }
 .pv-chart { margin: 1rem 0; }
 .pv-button { margin: 0 0.5rem 1rem 0; }
+.pv-data { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; border: 0; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
+.pv-figure { display: table; }
+.pv-figure > figcaption { display: table-caption; caption-side: bottom; }
 .pv-nav { margin-top: 1.5rem; padding-top: 0.5rem; border-top: 1px solid #8888; font-size: 0.9rem; }
 .pv-copyright, .pv-modified { font-size: 0.8rem; opacity: 0.75; }
 .pv-clock, .pv-countdown { display: block; margin: 0.5rem 0; }

@@ -36,6 +36,7 @@ PageHost::PageHost(std::string path, PageAccess access)
     if (missing) text_ = NewPageText(path_);
     isNew_ = missing || IsBlank(text_);
     declaration_ = DeclaredCharset(text_);
+    images_.setPageHidesData(HidesDataTables(text_));
     spans_ = FindSpans(text_, path_);
 }
 
@@ -112,6 +113,7 @@ void PageHost::startNew(const std::string& title, const std::string& language) {
     if (!isNew_) fail(path_ + ": the page is there already");
     text_ = NewPageText(path_, title, language);
     declaration_ = DeclaredCharset(text_);
+    images_.setPageHidesData(HidesDataTables(text_));
     spans_ = FindSpans(text_, path_);
 }
 

@@ -1496,6 +1496,12 @@ function parseSize(text, fallback) {
   return { value: !m ? fallback : percent ? +m[1] : clamp(Math.round(m[1]), 1, 32767), percent: percent };
 }
 
+// A size attribute as CSS ("110" is 110px, "50%" stays a percentage); '' for none.
+function cssSize(text) {
+  var size = parseSize(text, null);
+  return size.value === null ? '' : size.value + (size.percent ? '%' : 'px');
+}
+
 function parseIndex(text) { return /^\s*\d+\s*$/.test(str(text)) ? +text : -1; }
 
 function eventUrl(url, row, col) {
@@ -1547,11 +1553,12 @@ function chartName(model) {
 }
 
 // The hidden table: a row per category headed by its label, a column per series; values as the table view
-// shows them.
+// shows them. The corner names what the rows are, so that no header cell is empty.
 function dataTable(model) {
   var x = describe(model), d = x.d, fmt = x.st.formats.tableFormat;
   var value = function (s, k) { return formatValue(fmt, cellText(x.doc, rowOf(d, s, k), colOf(d, s, k))); };
-  return { caption: chartName(model), head: [d.categoryTitle].concat(x.sers), rows: d.cats.map(function (k) {
+  var corner = str(d.categoryTitle).trim() ? d.categoryTitle : x.cls === 'TABLE' ? 'Row' : 'Category';
+  return { caption: chartName(model), head: [corner].concat(x.sers), rows: d.cats.map(function (k) {
     return [x.cats[k]].concat(d.sers.map(function (s) { return value(s, k); }));
   }) };
 }
@@ -1567,7 +1574,7 @@ var internals = {
   decodePercent: decodePercent, parseDecimal: parseDecimal, parseContents: parseContents, readContents: readContents,
   colCount: colCount, cellText: cellText, parseStyle: parseStyle, formatValue: formatValue, niceTicks: niceTicks,
   numberText: numberText, extractData: extractData, renderChart: renderChart, parseMenu: parseMenu,
-  builtinMenu: builtinMenu, parseEvents: parseEvents, parseSize: parseSize, parseIndex: parseIndex,
+  builtinMenu: builtinMenu, parseEvents: parseEvents, parseSize: parseSize, cssSize: cssSize, parseIndex: parseIndex,
   eventUrl: eventUrl, applyAction: applyAction
 };
 
@@ -2161,8 +2168,18 @@ function setUp(el) {
   }
 }
 
+// A button's size comes as data attributes, not a style attribute, which a page's content security policy may refuse.
+function sizeButton(button) {
+  var width = cssSize(button.getAttribute('data-width')), height = cssSize(button.getAttribute('data-height'));
+  if (width) button.style.width = width;
+  if (height) button.style.height = height;
+}
+
 var api = {
-  init: function () { Array.prototype.forEach.call(document.querySelectorAll('.pv-chart'), setUp); },
+  init: function () {
+    Array.prototype.forEach.call(document.querySelectorAll('.pv-chart'), setUp);
+    Array.prototype.forEach.call(document.querySelectorAll('button.pv-button'), sizeButton);
+  },
   get: function (id) {
     for (var i = 0; i < charts.length; i++) if (charts[i].id === str(id)) return charts[i];
     var el = document.getElementById(str(id));

@@ -271,7 +271,7 @@ TEST_F(Cli, APageThatIsNoRegularFileIsRefusedAndOneCanBePrinted) {
     RunResult r = pv({"page", "render", html, "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, page);
-    EXPECT_NE(page.find("<IMG SRC=\"chart.html.Sales.chart.png\""), std::string::npos);
+    EXPECT_NE(page.find("<img src=\"chart.html.Sales.chart.png\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(work.file("chart.html.Sales.chart.png")));
     EXPECT_EQ(pvtest::ReadFile(html), page);
 

@@ -85,18 +85,23 @@ TEST_F(ChartImages, AChartShownAsImageIsWrittenBesideThePageWithItsMapAndDescrip
     EXPECT_EQ(text.find("<div id=\"Sales\""), std::string::npos);
     EXPECT_NE(
         text.find(
-            "<IMG SRC=\"site.html.Sales.chart.png\" id=Sales name=Sales usemap=\"#Sales_map\" border=0 "
-            "alt=\"Bar "
-            "chart: Units by Quarter and Region; series North, South, West; categories Q1, Q2, Q3, Q4\">"),
+            "<img src=\"site.html.Sales.chart.png\" id=\"Sales\" alt=\"Bar "
+            "chart: Units by Quarter and Region; series North, South, West; categories Q1, Q2, Q3, Q4\" "
+            "usemap=\"#Sales_map\">"),
         std::string::npos);
     EXPECT_NE(text.find("<caption>Bar chart: Units by"), std::string::npos);
     EXPECT_NE(text.find("<th scope=\"row\">Q1</th><td>120</td>"), std::string::npos);
+    // A new page's stylesheet hides the table for all but screen readers; the corner names the rows.
+    EXPECT_NE(text.find("<table class=\"pv-table pv-data\"><caption>"), std::string::npos);
+    EXPECT_NE(text.find("<thead><tr><th scope=\"col\">Quarter</th>"), std::string::npos);
 
     // The areas are the engine's own map of the chart, linked as the browser run-time links a click.
     page::PageHost reader(page());
-    std::string map = reader.chart("Sales")->GetImageMap("Sales", "detail.html", "_top");
-    ASSERT_NE(map.find("HREF=\"detail.html?row=0&amp;col=0\" TARGET=\"_top\""), std::string::npos);
-    EXPECT_NE(text.find(map), std::string::npos);
+    std::string areas = reader.chart("Sales")->ImageMapAreas("detail.html", "_top");
+    ASSERT_EQ(areas.rfind("<area shape=\"rect\" coords=\"", 0), 0u) << areas;
+    ASSERT_NE(areas.find("href=\"detail.html?row=0&amp;col=0\" target=\"_top\" alt=\"Q1, North: 120\""),
+              std::string::npos) << areas;
+    EXPECT_NE(text.find("<map name=\"Sales_map\">\r\n" + areas + "</map>\r\n<img "), std::string::npos);
 
     // Rendering again changes no byte and leaves no stray file.
     std::string image = pvtest::ReadFile(dir.file("site.html.Sales.chart.png"));
@@ -104,6 +109,21 @@ TEST_F(ChartImages, AChartShownAsImageIsWrittenBesideThePageWithItsMapAndDescrip
     EXPECT_EQ(pvtest::ReadFile(page()), text);
     EXPECT_EQ(pvtest::ReadFile(dir.file("site.html.Sales.chart.png")), image);
     EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Sales.chart.png"}));
+}
+
+// An author's page that does not style ".pv-data" gets the hiding as a style attribute. Data
+// whose rows have no title still head them.
+TEST_F(ChartImages, APageWithoutTheHidingRuleHidesThePicturesTableItself) {
+    const std::string own = dir.file("own.html");
+    pvtest::WriteFile(own, "<html><body>\n</body></html>\n");
+    page::PageHost host(own, page::PageAccess::Edit);
+    host.insert({"chart", "Sales", 300, 200, "", {{"DISPLAYAS", "IMAGE"}},
+                 "<xml><rows><row>A</></><cols><col>N</></><data><value>1</></></xml>"});
+    host.save();
+    std::string text = pvtest::ReadFile(own);
+    EXPECT_NE(text.find("<thead><tr><th scope=\"col\">Category</th><th scope=\"col\">N</th>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<table class=\"pv-table\" style=\"position:absolute;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("pv-data"), std::string::npos);
 }
 
 // The chart's texts reach the page as written: never run as template text, whatever they hold.
@@ -122,7 +142,7 @@ TEST_F(ChartImages, TheChartsTextsInThePictureTagAreNeverRunAsTemplateText) {
     const std::string text = pvtest::ReadFile(page());
     for (const std::string& literal : {std::string("<th scope=\"row\">#(%UPPER north)</th>"), "<th scope=\"row\">" + reads + "</th>",
                                        std::string("<th scope=\"col\">Price $(USD</th>"), std::string("<th scope=\"col\">\\$(APPLETID)</th>"),
-                                       std::string("TITLE=\"#(%UPPER north), Price $(USD: 1\"")})
+                                       std::string("title=\"#(%UPPER north), Price $(USD: 1\"")})
         EXPECT_NE(text.find(literal), std::string::npos) << literal;
     EXPECT_EQ(text.find("the secret"), std::string::npos);
     EXPECT_EQ(text.find("NORTH"), std::string::npos);
@@ -220,8 +240,8 @@ TEST_F(ChartImages, TheImageMethodShowsEveryChartAsAPictureAndAnAddressSetWins) 
     std::string text = pvtest::ReadFile(page());
     EXPECT_EQ(text.find("class=\"pv-chart\""), std::string::npos) << "no script form";
     EXPECT_EQ(text.find("<script src=\"plotvane/plotvane.js\"></script>"), std::string::npos) << "no chart's script tag";
-    EXPECT_NE(text.find("<IMG SRC=\"http://charts.example/sales.png?a=1&amp;b=2\" id=Sales"), std::string::npos);
-    EXPECT_NE(text.find("<IMG SRC=\"site.html.Trend.chart.png\" id=Trend name=Trend alt="), std::string::npos)
+    EXPECT_NE(text.find("<img src=\"http://charts.example/sales.png?a=1&amp;b=2\" id=\"Sales\""), std::string::npos);
+    EXPECT_NE(text.find("<img src=\"site.html.Trend.chart.png\" id=\"Trend\" alt="), std::string::npos)
         << "no map when a click goes nowhere";
     EXPECT_EQ(files(), (std::set<std::string>{"other", "site.html", "site.html.Trend.chart.png"}));
 
@@ -258,7 +278,7 @@ TEST_F(ChartImages, PagesOfOneStemHaveTheirOwnPictures) {
     set("Sales", {{"DISPLAYAS", "IMAGE"}}); // site.html's, 300 by 200
     EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.html.Sales.chart.png"))), std::make_pair(300, 200));
     EXPECT_EQ(pngSize(pvtest::ReadFile(dir.file("site.htm.Sales.chart.png"))), std::make_pair(120, 80));
-    EXPECT_NE(pvtest::ReadFile(dir.file("site.htm")).find("<IMG SRC=\"site.htm.Sales.chart.png\""),
+    EXPECT_NE(pvtest::ReadFile(dir.file("site.htm")).find("<img src=\"site.htm.Sales.chart.png\""),
               std::string::npos);
 }
 

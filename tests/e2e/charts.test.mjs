@@ -219,7 +219,8 @@ describe('the chart run-time in a page made by the plotvane command', { timeout:
         const table = page.locator(`#${chart.id} .pv-table table`);
         assert.equal(await table.locator('caption').textContent(), names[chart.id]);
         const cells = await table.evaluate((t) => [...t.rows].map((row) => [...row.cells].map((c) => c.tagName + ' ' + c.textContent)));
-        const expected = [['TH ', ...chart.cols.map((col) => 'TH ' + col)], ...chart.rows.map((row, r) =>
+        // The rows have no title: the corner names them, so that no header cell is empty.
+        const expected = [['TH Category', ...chart.cols.map((col) => 'TH ' + col)], ...chart.rows.map((row, r) =>
           ['TH ' + row, ...chart.cols.map((col, c) => 'TD ' + chart.values[r * chart.cols.length + c])])];
         assert.deepEqual(cells, expected, `the table of ${chart.id}`);
         const box = await page.locator(`#${chart.id} .pv-table`).boundingBox();

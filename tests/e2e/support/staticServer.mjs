@@ -4,10 +4,11 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 
 const contentTypes = {
-  // The pages the plotvane command writes are windows-1252 bytes.
-  '.html': 'text/html; charset=windows-1252',
+  // No character set: the page's own declaration decides, as with a server that names none.
+  '.html': 'text/html',
   '.js': 'text/javascript',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
 
 function send(response, status, type, body) {

@@ -43,7 +43,20 @@ test('the hidden table holds every value under its category and series, as the t
     'Wed & Thu 9.00 x 7.00 11.00', 'Fri 11.00 15.00 10.00 14.00', 'Sat -2.00 5.00 -3.00 4.00']);
   assert.deepEqual(pv.dataTable(model(SALES, 'BAR CHART', { rotated: true })).rows, [['Q1', '10', '5'], ['Q2', '20', '15']]);
   assert.deepEqual(pv.dataTable(model(SALES, 'BAR CHART', { view: 'table', rotated: true })).head, ['Quarter', 'North', 'South']);
-  assert.deepEqual(pv.dataTable({}), { caption: 'Bar chart', head: [''], rows: [] });
+  assert.deepEqual(pv.dataTable({}), { caption: 'Bar chart', head: ['Category'], rows: [] });
+});
+
+test('without a title for the rows the hidden table names them in its corner: no header cell is left empty', () => {
+  const untitled = doc(['North', 'South'], ['Q1', 'Q2'], [10, 20, 5, 15]);
+  const cases = [
+    [model(untitled, 'BAR CHART'), 'Category'],
+    [model(untitled, 'PIE CHART', { rotated: true }), 'Category'],
+    [model(untitled, 'TABLE'), 'Row'],
+    [model(untitled, 'LINE CHART', { view: 'table' }), 'Row'],
+    [model(untitled.replace('<rows>', '<rows> '), 'BAR CHART'), 'Category'],
+    [model(SALES, 'TABLE'), 'Region'],
+  ];
+  for (const [m, corner] of cases) assert.equal(pv.dataTable(m).head[0], corner);
 });
 
 test('the selected cell is read out with its row, column and value', () => {

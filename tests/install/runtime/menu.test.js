@@ -58,6 +58,9 @@ test('sizes are pixels, a percentage of the container, or the default', () => {
     ['', 400, { value: 400, percent: false }], ['wide', 300, { value: 300, percent: false }], ['99999', 1, { value: 32767, percent: false }]];
   for (const [text, fallback, expected] of cases) assert.deepEqual(pv.parseSize(text, fallback), expected, text);
   assert.deepEqual(['', '3', ' 2 ', '-1', 'x'].map(pv.parseIndex), [-1, 3, 2, -1, -1]);
+  // A button's size attributes as CSS: nothing for what is no size, so the button keeps its own.
+  assert.deepEqual(['110', '50%', ' 30px ', '99999', '', null, 'wide', '1;color:red'].map(pv.cssSize),
+    ['110px', '50%', '30px', '32767px', '', '', '', '']);
 });
 
 test('actions move the selection with wrapping and toggle the view', () => {
