@@ -524,6 +524,14 @@ TEST_F(Cli, APageKeepsTheCharacterSetItDeclares) {
                                  "pages); written in UTF-8 now\n");
     EXPECT_TRUE(pv::ReadsAsCharset(pvtest::ReadFile(html), "UTF-8"));
     EXPECT_EQ(pv({"page", "render", html}).out, "");
+    // A render of many pages says the same of each page it mended.
+    pvtest::WriteFile(html, text);
+    pvtest::WriteFile(work.file("v.html"), text);
+    RunResult many = pv({"page", "render", html, work.file("v.html")});
+    EXPECT_EQ(many.out, html + ": mended control B1: its text was not UTF-8 (as earlier versions wrote it into such pages); "
+                               "written in UTF-8 now\n" + work.file("v.html") +
+                            ": mended control B1: its text was not UTF-8 (as earlier versions wrote it into such pages); "
+                            "written in UTF-8 now\nRendered 2 pages, 0 failed\n");
 
     RunResult convert = pv({"page", "convert", html, "--to", "latin1"});
     ASSERT_EQ(convert.status, 0) << convert.err;

@@ -269,6 +269,7 @@ TEST_F(Page, ControlsWriteInThePagesCharacterSet) {
         {"<meta charset=\"utf-8\">", "Donn\xc3\xa9" "es&nbsp;caf\xc3\xa9&nbsp;\xe6\x9d\xb1"},
         {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-15\">", "Donn\xe9" "es&nbsp;caf\xe9&nbsp;&#26481;"},
         {"<meta charset=\"shift_jis\">", "Donn&#233;es&nbsp;caf&#233;&nbsp;\x93\x8c"},
+        {"<meta charset=\"windows-1252\">", "Donn\xe9" "es&nbsp;caf\xe9&nbsp;&#26481;"},  // byte for byte as the control wrote it
         {"", "Donn\xe9" "es&nbsp;caf\xe9&nbsp;&#26481;"},  // no declaration: windows-1252, as always
     };
     for (const Case& c : cases) {
