@@ -72,6 +72,18 @@ TEST_F(DesignedPageTest, ControlsInsertedMovedAndSavedKeepThePagesOwnText) {
     EXPECT_EQ(pvtest::ReadFile(file()), saved);
 }
 
+// The designer's new page is UTF-8, and so is what its controls write; they go inside <main>.
+TEST_F(DesignedPageTest, ANewPageIsUtf8WithItsControlsInsideMain) {
+    page::DesignedPage page{std::string()};
+    page::LoadedControl& button = page.insert("button");
+    button.control->SetValue("LABEL", "Gen\xe8ve &#26481;");
+    page.save(file());
+    std::string text = pvtest::ReadFile(file());
+    EXPECT_NE(text.find("<meta charset=\"utf-8\">"), std::string::npos) << text;
+    size_t control = text.find("<button id=Button1>Gen\xc3\xa8ve&nbsp;\xe6\x9d\xb1</button>");
+    EXPECT_TRUE(text.find("<main>") < control && control < text.find("</main>")) << text;
+}
+
 TEST_F(DesignedPageTest, TheHostRefusesNamesThatAreTakenOrNoNames) {
     page::DesignedPage page(file());
     page.insert("button");
