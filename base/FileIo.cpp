@@ -251,7 +251,8 @@ struct Standing {
 
 Standing standingAt(const std::string& path, Replacing replacing, const std::string& source) {
     Standing at;
-    const bool throughLinks = replacing == Replacing::Document || replacing == Replacing::Output;
+    const bool throughLinks =
+        replacing == Replacing::Document || replacing == Replacing::Output || replacing == Replacing::Private;
     at.target = throughLinks ? followLinks(path, source, at.throughProc) : path;
     at.exists = ::stat(path.c_str(), &at.st) == 0;
     if (at.exists && at.target != path && !at.throughProc) {

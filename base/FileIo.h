@@ -61,8 +61,8 @@ enum class Durability { Flushed, Unflushed };
 // - Any other file is simply replaced by the new one, a symbolic link included (files made for
 //   a web, images beside a page); the file a link led to is not touched, and a path that is, or
 //   leads to, something other than a regular file is refused.
-// - A private file (secrets) is replaced likewise and is readable and writable by its owner
-//   alone, whatever it was before.
+// - A private file (secrets) is written through its symbolic links as a document is, and the
+//   file is readable and writable by its owner alone, whatever it was before.
 enum class Replacing { AnyFile, Document, Private, Output };
 void WriteFileAtomically(const std::string& path, const std::string& bytes, const std::string& source,
                          Durability durability = Durability::Flushed, Replacing replacing = Replacing::AnyFile);

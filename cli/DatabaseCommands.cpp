@@ -69,13 +69,27 @@ void AddDatabaseCommands(CommandSet& commands) {
             std::cerr << "plotvane: no password was given on standard input\n";
             return int(ExitUsage);
         }
-        // Kept as the chart holds its texts, so that the chart's connection and user find it.
-        std::string reference = SecretStore::Put(FromTerminal(args->connection), FromTerminal(args->user), FromTerminalInput(secret));
-        std::cout << "Stored. A chart with this connection and user takes it as its password:\n"
-                  << "  DBHTMLUPASSWORD=" << reference << "\n";
+        // Kept as the chart holds its texts, for the connection a name stands for, so that the
+        // chart's connection and user find it.
+        SecretStore::Stored stored;
+        try {
+            stored = SecretStore::Put(ConnectionText(FromTerminal(args->connection)), FromTerminal(args->user),
+                                      FromTerminalInput(secret));
+        } catch (const DtcError& e) {
+            std::cerr << "plotvane: " << e.description() << "\n";
+            return int(ExitFailure);
+        }
+        const char* said = stored.outcome == SecretStore::Outcome::Replaced  ? "Stored, in place of the password kept before"
+                           : stored.outcome == SecretStore::Outcome::Unchanged ? "The store holds this password already"
+                                                                               : "Stored";
+        std::cout << said << ". A chart with this connection and user takes it as its password:\n"
+                  << "  DBHTMLUPASSWORD=" << stored.reference << "\n";
         return int(ExitOk);
     });
-    password->add_option("CONNECTION", args->connection, "The connection text, as the chart (or the settings) holds it")->required();
+    password->add_option("CONNECTION", args->connection,
+                         "The connection text as the chart holds it, or the name of a connection in the settings' section "
+                         "Connections")
+        ->required();
     password->add_option("--user", args->user, "User name")->type_name("NAME");
 }
 

@@ -1,7 +1,12 @@
 #include "content/DsDatabaseComponent.h"
 
+#include "base/Cp1252.h"
+#include "base/DtcError.h"
+#include "base/TextUtil.h"
 #include "controls/ChartDTC.h"
+#include "controls/DatabaseContents.h"
 #include "pages/PageParts.h"
+#include "platform/Database.h"
 #include "platform/SecretStore.h"
 #include "ui/Guard.h"
 #include "ui/Text.h"
@@ -140,6 +145,7 @@ void DsDatabaseComponent::connectHandlers() {
     connect(txtSQL, &QPlainTextEdit::textChanged, this, edit);
     connect(cmbPageType, &QComboBox::currentIndexChanged, this, edit);
     connect(chkNoOnload, &QCheckBox::toggled, this, edit);
+    connect(txtPASSWORD, &QLineEdit::textEdited, this, [this] { passwordTyped_ = true; });
     for (QRadioButton* option : {rbServer, rbInline})
         connect(option, &QRadioButton::toggled, this, Guard(source, [this] { connectionKindChosen(); }));
 }
@@ -155,12 +161,16 @@ void DsDatabaseComponent::connectionKindChosen() {
 }
 
 void DsDatabaseComponent::showPageType() {
+    // Shown, not edited: the page is not changed by a visit.
+    const bool wasLoading = loading_;
+    loading_ = true;
     std::string displayAs = container().GetValue("DISPLAYAS");
     bool applet = displayAs == "APPLET";
     std::string type = applet ? container().GetValue("DBHTMLPAGETYPE")
                               : displayAs.find("ASP") != std::string::npos ? "ASP" : "JSP";
     cmbPageType->setCurrentIndex(cmbPageType->findText(FromCp1252(type), Qt::MatchExactly));
     cmbPageType->setEnabled(applet);
+    loading_ = wasLoading;
 }
 
 void DsDatabaseComponent::Discard() {
@@ -169,9 +179,20 @@ void DsDatabaseComponent::Discard() {
     SetText(txtDBConnection, page.GetValue("FPDBCONNECTION"));
     SetText(txtCONNECTION, page.GetValue("DBHTMLCONNECTION"));
     SetText(txtUSERNAME, page.GetValue("DBHTMLUSERNAME"));
-    // The page holds a reference; the field shows (hidden) what this user's store keeps for it.
+    // The page holds a reference; the field shows (hidden) what this user's store keeps for it,
+    // when it was kept for this connection and user.
     std::string password = page.GetValue(ChartDTC::PasswordKey);
-    SetText(txtPASSWORD, SecretStore::IsReference(password) ? SecretStore::Get(password).value_or("") : password);
+    loadedReference_ = SecretStore::IsReference(password) ? password : std::string();
+    passwordTyped_ = false;
+    std::optional<std::string> secret;
+    if (!loadedReference_.empty()) {
+        try {
+            secret = SecretStore::Get(password, storeConnection(), page.GetValue("DBHTMLUSERNAME"));
+        } catch (const DtcError&) {
+            // Kept for another login, or a store that cannot be read: nothing to show.
+        }
+    }
+    SetText(txtPASSWORD, loadedReference_.empty() ? password : secret.value_or(""));
     SetText(txtSQL, page.GetValue("FPDBQUERY"));
     SetText(txtFrom, page.GetValue("DBHTMLFROM"));
     SetText(txtSize, page.GetValue("DBHTMLSIZE"));
@@ -188,9 +209,14 @@ void DsDatabaseComponent::Discard() {
 void DsDatabaseComponent::Accept() {
     pages::PageContainer& page = container();
     if (rbInline->isChecked()) SetText(txtDBConnection, "");
+    // A connection the query would refuse is refused now, before anything is stored.
+    if (rbInline->isChecked() && !TrimSpaces(TextOf(txtCONNECTION)).empty())
+        ParseDatabaseAddress(chart::Cp1252ToUtf8(TextOf(txtCONNECTION)), {});
     std::string password = TextOf(txtPASSWORD);
-    std::string reference =
-        password.empty() ? std::string() : SecretStore::Put(TextOf(txtCONNECTION), TextOf(txtUSERNAME), password);
+    std::string reference = loadedReference_;
+    if (passwordTyped_ || loadedReference_.empty())
+        reference = password.empty() ? std::string()
+                                     : SecretStore::Put(storeConnection(), TextOf(txtUSERNAME), password).reference;
     page.SetValue("FPDBCONNECTION", TextOf(txtDBConnection));
     page.SetValue("DBHTMLCONNECTION", TextOf(txtCONNECTION));
     page.SetValue("DBHTMLUSERNAME", TextOf(txtUSERNAME));
@@ -203,6 +229,17 @@ void DsDatabaseComponent::Accept() {
     page.SetValue("DBHTMLONBEFOREUPDATE", TextOf(txtOnBeforeUpdate));
     page.SetValue("DBHTMLONAFTERUPDATE", TextOf(txtOnAfterUpdate));
     page.SetValue("DBHTMLUPDATEONLOAD", chkNoOnload->isChecked() ? "True" : "False");
+}
+
+std::string DsDatabaseComponent::storeConnection() const {
+    // The connection the chart's query will use: the named one's text, or its own.
+    std::string name = TextOf(txtDBConnection);
+    if (!rbServer->isChecked() || name.empty()) return TextOf(txtCONNECTION);
+    try {
+        return ConnectionText(name);
+    } catch (const DtcError&) {
+        return name;  // a name the settings lack: its password keeps to the name
+    }
 }
 
 bool DsDatabaseComponent::Enabled() const { return fraConnection->isEnabled(); }

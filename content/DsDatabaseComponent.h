@@ -35,6 +35,7 @@ private:
     void connectionKindChosen();
     void showPageType();
     void edited();
+    std::string storeConnection() const;
 
     QGroupBox* fraConnection;
     QRadioButton* rbServer;
@@ -52,6 +53,10 @@ private:
     QLineEdit* txtOnBeforeUpdate;
     QCheckBox* chkNoOnload;
     bool loading_ = false;
+    // The reference the page held when it was loaded, kept on Accept unless a password was typed:
+    // a reference this user's store lacks (another author's) is not theirs to blank.
+    std::string loadedReference_;
+    bool passwordTyped_ = false;
 };
 
 } // namespace pv::content

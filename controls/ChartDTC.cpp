@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MemoryPropertyStore.h"
 #include "platform/MessageBoxes.h"
+#include "controls/DatabaseContents.h"
 #include "platform/SecretStore.h"
 
 namespace pv {
@@ -110,7 +111,19 @@ void ChartDTC::ReadPropertiesFrom(PropertyStore& store) {
 void ChartDTC::protectPassword() {
     const std::string password = customProperties_->atGet(PasswordKey);
     if (password.empty() || SecretStore::IsReference(password)) return;
-    std::string reference = SecretStore::Put(GetProperty("DBHTMLCONNECTION"), GetProperty("DBHTMLUSERNAME"), password);
+    // A password the page held is not to replace one the author stored for the same login; one
+    // typed in now is.
+    const std::string connection = ChartConnectionText(*this), user = GetProperty("DBHTMLUSERNAME");
+    SecretStore::Stored stored = SecretStore::Put(connection, user, password,
+                                                  clearPasswordRead_ ? SecretStore::Existing::Keep : SecretStore::Existing::Replace);
+    if (stored.outcome == SecretStore::Outcome::Kept)
+        throw DtcError(ErrInvalidPropertyValue,
+                       "The page holds a database password for the chart " + appletID() + " in clear, and it differs from "
+                       "the one the secret store keeps for the same connection and user. The stored one is kept and the "
+                       "page is left as it is. To use the page's, store it with \"plotvane db password\" for the "
+                       "connection and user; to use the stored one, give the chart DBHTMLUPASSWORD=" + stored.reference,
+                       "Database");
+    const std::string reference = stored.reference;
     customProperties_->atPut(PasswordKey, reference, false);
     if (!clearPasswordRead_) return;
     clearPasswordRead_ = false;

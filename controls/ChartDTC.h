@@ -134,8 +134,9 @@ public:
 private:
     void requireEmbeddable(size_t embedded);
     // A password the page would carry in clear goes to the secret store, with a warning; the
-    // page keeps a reference to it.
+    // page keeps a reference to it. A query moves it before it runs (DatabaseContents.h).
     void protectPassword();
+    friend void ProtectChartPassword(ChartDTC& chart);
     // The page read carried a password in clear: moving it says so.
     bool clearPasswordRead_ = false;
     chart::ChartApplet& engine();

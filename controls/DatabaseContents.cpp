@@ -51,10 +51,23 @@ DatabaseLimits DatabaseLimitsFromSettings() {
     return limits;
 }
 
+std::string ConnectionText(const std::string& connectionOrName) {
+    if (!connectionOrName.empty() && connectionOrName.find_first_of(":= ") == std::string::npos)
+        return NamedConnection(connectionOrName);
+    return connectionOrName;
+}
+
+std::string ChartConnectionText(ChartDTC& chart) {
+    const std::string name(TrimSpaces(chart.GetProperty("FPDBCONNECTION")));
+    return name.empty() ? chart.GetProperty("DBHTMLCONNECTION") : NamedConnection(name);
+}
+
+void ProtectChartPassword(ChartDTC& chart) { chart.protectPassword(); }
+
 void TestConnection(const std::string& connectionOrName, const std::string& user, const std::string& baseFolder) {
-    std::string connection = connectionOrName;
-    if (!connection.empty() && connection.find_first_of(":= ") == std::string::npos) connection = NamedConnection(connection);
-    auto secret = SecretStore::Get(SecretStore::ReferenceFor(connection, user));
+    const std::string connection = ConnectionText(connectionOrName);
+    auto reference = SecretStore::ReferenceFor(connection, user);
+    auto secret = reference ? SecretStore::Get(*reference, connection, user) : std::nullopt;
     DatabaseLimits limits = DatabaseLimitsFromSettings();
     OpenDatabase(ParseDatabaseAddress(chart::Cp1252ToUtf8(connection), baseFolder), chart::Cp1252ToUtf8(user),
                  chart::Cp1252ToUtf8(secret.value_or("")))
@@ -82,20 +95,20 @@ std::string ContentDocumentOf(const QueryResult& result, long from, long size, i
 bool HasDatabaseQuery(ChartDTC& chart) { return !TrimSpaces(chart.GetProperty("FPDBQUERY")).empty(); }
 
 std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const DatabaseLimits& limits) {
-    std::string connection = chart.GetProperty("DBHTMLCONNECTION");
-    const std::string name(TrimSpaces(chart.GetProperty("FPDBCONNECTION")));
-    if (!name.empty()) connection = NamedConnection(name);
+    const std::string connection = ChartConnectionText(chart);
     const std::string user = chart.GetProperty("DBHTMLUSERNAME");
+    // The connection is checked before any password is looked up for it.
+    DatabaseAddress address = ParseDatabaseAddress(chart::Cp1252ToUtf8(connection), pageFolder);
+    // A page that still carries its password in clear has it moved to the store first.
+    ProtectChartPassword(chart);
     std::string password;
-    const std::string stored = chart.GetProperty("DBHTMLUPASSWORD");
+    const std::string stored = chart.GetProperty(ChartDTC::PasswordKey);
     if (!stored.empty()) {
-        if (!SecretStore::IsReference(stored)) fail("The chart's password is not in the secret store; give it again on its database page");
-        auto secret = SecretStore::Get(stored);
+        auto secret = SecretStore::Get(stored, connection, user);
         if (!secret) fail("The secret store of this user holds no password for the chart's connection; give it again on its database page");
         password = *secret;
     }
     // The chart's texts are in the code page; the databases take UTF-8.
-    DatabaseAddress address = ParseDatabaseAddress(chart::Cp1252ToUtf8(connection), pageFolder);
     QueryResult result = OpenDatabase(address, chart::Cp1252ToUtf8(user), chart::Cp1252ToUtf8(password))
                              ->query(chart::Cp1252ToUtf8(chart.GetProperty("FPDBQUERY")), limits);
     return ContentDocumentOf(result, NumberSetting(chart, "DBHTMLFROM", 1), NumberSetting(chart, "DBHTMLSIZE", 0),

@@ -24,6 +24,16 @@ std::string ContentDocumentOf(const QueryResult& result, long from, long size, i
 // "MaxColumns"), each the default where it is not set.
 DatabaseLimits DatabaseLimitsFromSettings();
 
+// The connection text a name in the settings' section "Connections" stands for, or the text itself
+// when it is no such name (a name holds none of ":", "=" or a blank). Throws DtcError for a name
+// the settings lack.
+std::string ConnectionText(const std::string& connectionOrName);
+// The connection the chart's query uses: its named one ("FPDBCONNECTION") or its own.
+std::string ChartConnectionText(ChartDTC& chart);
+// Moves a password the chart holds in clear into the secret store before it is used or written;
+// a different password stored for the same login is kept and the page's refused (DtcError).
+void ProtectChartPassword(ChartDTC& chart);
+
 // Runs "SELECT 1" on a connection (a connection text, or the name of one in the settings); the
 // password is the secret store's for the connection and user. Throws DtcError saying what failed.
 void TestConnection(const std::string& connectionOrName, const std::string& user, const std::string& baseFolder);

@@ -37,6 +37,7 @@ page_sources=(base/TextUtil.cpp base/{Cp1252,Charsets,CharsetLabels}.cpp
               fuzz/PageFuzzer.cpp)
 property_sources=(platform/MemoryPropertyStore.cpp fuzz/PropertyStoreFuzzer.cpp)
 settings_sources=(base/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp)
+secret_sources=(base/TextUtil.cpp platform/SecretFile.cpp fuzz/SecretFileFuzzer.cpp)
 
 # build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
 # $out/NAME; SOURCES names an array.
@@ -72,8 +73,9 @@ build TextImportFuzzer text_sources -O1 -fsanitize=address,undefined -fno-saniti
 build PageFuzzer page_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 build PropertyStoreFuzzer property_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 build SettingsFuzzer settings_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build SecretFileFuzzer secret_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 # Beside the binaries is where the processor looks for template files when no installation
 # folder is set, so bracket lookups and inclusions find these sections.
 cp fuzz/APPLET.DAT "$out/APPLET.DAT"
-echo "Built $out/PageFuzzer, $out/PropertyStoreFuzzer and $out/SettingsFuzzer"
+echo "Built $out/PageFuzzer, $out/PropertyStoreFuzzer, $out/SettingsFuzzer and $out/SecretFileFuzzer"
 echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer, $out/WorkbookFuzzer, $out/MenuFuzzer and $out/TextImportFuzzer"

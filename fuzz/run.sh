@@ -5,8 +5,8 @@
 # crash, leak, timeout or out-of-memory; reproducers land in build-fuzz/artifacts/. Arguments
 # after SECONDS go to libFuzzer (e.g. -fork=2 -ignore_crashes=1 to keep going past findings).
 # Reproduce one finding with: build-fuzz/TemplateFuzzer build-fuzz/artifacts/crash-...
-# FUZZ_TARGET=pages, properties and settings run the readers of pages, of the property store's
-# bytes and of the settings file's text.
+# FUZZ_TARGET=pages, properties, settings and secrets run the readers of pages, of the property store's
+# bytes, of the settings file's text and of the secret store's file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,7 +55,7 @@ if [ "${FUZZ_TARGET:-template}" = text ]; then
     -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/text-" "$@") || status=$?
   exit "$status"
 fi
-for target in pages:PageFuzzer properties:PropertyStoreFuzzer settings:SettingsFuzzer; do
+for target in pages:PageFuzzer properties:PropertyStoreFuzzer settings:SettingsFuzzer secrets:SecretFileFuzzer; do
   if [ "${FUZZ_TARGET:-template}" = "${target%%:*}" ]; then
     name=${target%%:*}
     mkdir -p "build-fuzz/$name-corpus"

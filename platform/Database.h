@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pv {
@@ -20,9 +21,25 @@ struct DatabaseAddress {
 };
 
 // Reads a connection text; a relative SQLite path starts at `baseFolder`. Throws DtcError for a
-// text that names no database, and for a PostgreSQL address that carries a password (passwords
-// belong in the secret store, not in pages).
+// text that names no database, and for a PostgreSQL text that libpq cannot read or that uses a
+// keyword other than those a page may give (PostgresConnectionKeywords): a password (passwords
+// belong in the secret store, not in pages), a password file, a service file, certificates and
+// keys would reach files or hosts behind the author's back.
 DatabaseAddress ParseDatabaseAddress(const std::string& connection, const std::string& baseFolder);
+
+// The keywords a page's PostgreSQL connection may give.
+const std::vector<std::string>& PostgresConnectionKeywords();
+
+// The keywords of a PostgreSQL connection text as libpq reads it (a URI's parts included), those
+// set only. Throws DtcError with libpq's message for a text it cannot read.
+std::vector<std::pair<std::string, std::string>> PostgresKeywords(const std::string& connection);
+
+// Whether two connection texts, each with its user name (UTF-8), log in to the same database as the
+// same user: for PostgreSQL the host, host address, port, database name and user as libpq reads
+// them (a user name given beside the text wins over the text's, as when connecting); for SQLite
+// the same text and user. Texts libpq cannot read log in nowhere.
+bool SameDatabaseLogin(const std::string& connection, const std::string& user, const std::string& otherConnection,
+                       const std::string& otherUser);
 
 struct DatabaseLimits {
     size_t maxRows = 100000;

@@ -21,3 +21,4 @@ FUZZ_TARGET=menus bash fuzz/run.sh 20
 FUZZ_TARGET=pages bash fuzz/run.sh 20
 FUZZ_TARGET=properties bash fuzz/run.sh 10
 FUZZ_TARGET=settings bash fuzz/run.sh 20
+FUZZ_TARGET=secrets bash fuzz/run.sh 10

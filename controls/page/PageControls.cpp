@@ -1,5 +1,6 @@
 #include "controls/page/PageControls.h"
 
+#include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "base/FileIo.h"
 #include "base/TextUtil.h"
@@ -11,6 +12,7 @@
 #include "controls/page/PageCharset.h"
 #include "controls/page/PageMarkup.h"
 #include "engine/IniModule.h"
+#include "platform/Database.h"
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
@@ -134,6 +136,17 @@ LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::funct
     if (auto* chart = dynamic_cast<ChartDTC*>(loaded.control.get()); chart && chart->getChart())
         chart->getChart()->setImageFolders(ImageFoldersOf(pagePath));
     return loaded;
+}
+
+void RequireUsableConnections(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) {
+        if (key != "DBHTMLCONNECTION" || TrimSpaces(value).empty()) continue;
+        try {
+            ParseDatabaseAddress(chart::Cp1252ToUtf8(value), {});
+        } catch (const DtcError& e) {
+            throw DtcError(ErrInvalidPropertyValue, "Control \"" + loaded.site->name() + "\": " + e.description(), "page");
+        }
+    }
 }
 
 std::string RegenerateSpan(LoadedControl& loaded, PageImages& images, const std::string& charset) {

@@ -39,6 +39,10 @@ void RequireDefinedKeys(const LoadedControl& loaded, const std::vector<std::stri
 std::vector<std::string> ListedValues(const LoadedControl& loaded, const std::string& key);
 // Throws DtcError ErrInvalidPropertyValue, naming the values there are, for a value not listed.
 void RequireListedValues(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values);
+// Throws DtcError ErrInvalidPropertyValue for a chart's connection ("DBHTMLCONNECTION") that a
+// query would refuse (platform/Database.h): one carrying a password or pointing the database
+// library at files is refused as it is given, not only when the page is next made.
+void RequireUsableConnections(const LoadedControl& loaded, const std::vector<std::pair<std::string, std::string>>& values);
 
 // The control of a span found by FindSpans (which refuses damaged spans), its properties read.
 LoadedControl LoadSpan(const Span& span, const std::string& pagePath, std::function<bool(const std::string&)> taken,

@@ -166,6 +166,7 @@ void PageHost::checkValues(const Loaded& loaded, const Assignments& values) {
     for (const auto& [key, value] : values) keys.push_back(key);
     RequireDefinedKeys(loaded, keys);
     RequireListedValues(loaded, values);
+    RequireUsableConnections(loaded, values);
 }
 
 void PageHost::setContents(Loaded& loaded, const std::string& contents) {

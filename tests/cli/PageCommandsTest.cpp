@@ -382,6 +382,10 @@ TEST_F(Cli, TheDatabasePasswordReachesNeitherThePageNorAnyOutput) {
     EXPECT_NE(pv({"page", "get", html, "--id", "Sales"}).out.find("DBHTMLUPASSWORD=\"********\""), std::string::npos);
     EXPECT_EQ(pv({"page", "render", html}).status, 0);
     EXPECT_EQ(pv({"chart", "markup", html, "--id", "Sales"}).status, 0);
+    // A password in the connection text is refused as it is given, and not repeated.
+    RunResult carried = pv({"page", "set", html, "--id", "Sales", "DBHTMLCONNECTION=host=db dbname='x'password=" + secret});
+    EXPECT_EQ(carried.status, 2);
+    EXPECT_NE(carried.err.find("carries a password"), std::string::npos) << carried.err;
     for (const RunResult& run : runs) {
         EXPECT_EQ(run.out.find(secret), std::string::npos) << run.out;
         EXPECT_EQ(run.err.find(secret), std::string::npos) << run.err;

@@ -232,7 +232,7 @@ TEST_F(Chart, APasswordInClearLeavesThePageForTheSecretStoreOnTheNextWrite) {
     chart.WritePropertiesTo(written);
     EXPECT_EQ(written.toBytes().find("old-Pa55"), std::string::npos);
     std::string reference = written.ReadProperty(ChartDTC::PasswordKey, "");
-    EXPECT_EQ(SecretStore::Get(reference), "old-Pa55");
+    EXPECT_EQ(SecretStore::Get(reference, "host=db", "report"), "old-Pa55");
     ASSERT_EQ(boxes.boxes().shown.size(), 1u) << "the author is told once";
     EXPECT_NE(boxes.boxes().shown[0].text.find("was in the page"), std::string::npos);
     EXPECT_EQ(boxes.boxes().shown[0].text.find("old-Pa55"), std::string::npos);
@@ -240,5 +240,18 @@ TEST_F(Chart, APasswordInClearLeavesThePageForTheSecretStoreOnTheNextWrite) {
     chart.SetProperty(ChartDTC::PasswordKey, "new-Pa55");  // typed in by the author: moved silently
     chart.WritePropertiesTo(written);
     EXPECT_EQ(boxes.boxes().shown.size(), 1u);
-    EXPECT_EQ(SecretStore::Get(written.ReadProperty(ChartDTC::PasswordKey, "")), "new-Pa55");
+    EXPECT_EQ(SecretStore::Get(written.ReadProperty(ChartDTC::PasswordKey, ""), "host=db", "report"), "new-Pa55");
+
+    // A page's password in clear never replaces another one stored for the same login: the author chooses.
+    ChartDTC other(site());
+    other.ReadPropertiesFrom(page);
+    MemoryPropertyStore refused;
+    try {
+        other.WritePropertiesTo(refused);
+        ADD_FAILURE() << "the page's password was taken";
+    } catch (const DtcError& e) {
+        EXPECT_NE(e.description().find("differs from the one the secret store keeps"), std::string::npos) << e.description();
+        EXPECT_EQ(e.description().find("old-Pa55"), std::string::npos);
+    }
+    EXPECT_EQ(SecretStore::Get(written.ReadProperty(ChartDTC::PasswordKey, ""), "host=db", "report"), "new-Pa55");
 }

@@ -82,5 +82,13 @@ pv page insert "$page" --class chart --id Named FPDBCONNECTION=Shop DBHTMLUSERNA
 check "a named connection" "<row>Q1</><row>Q2</></><cols><col>units</></><data><value>8</><value>7</>" \
   "$(pv page get "$page" --id Named Contents --raw)"
 
+# A password stored for a connection's name serves that connection, in db test as in pages.
+check "db password by name" "holds this password already" "$(printf 'sesame\n' | pv db password Shop --user reader)"
+check "db test by name" "connected" "$(pv db test Shop --user reader 2>&1)"
+check "db test by text" "connected" "$(pv db test "$connection" --user reader 2>&1)"
+# The stored password never goes to another server, whatever the page names.
+check "another host" "was stored for another database or user" \
+  "$(pv page set "$page" --id Named FPDBCONNECTION= DBHTMLCONNECTION="host=127.0.0.2 port=$port dbname=shop" 2>&1 || true)"
+
 [ "$failures" = 0 ] && echo "PostgreSQL: all checks passed"
 exit "$failures"

@@ -150,7 +150,7 @@ TEST(DsDatabaseComponent, EditsTheQuerySettingsAndKeepsThePasswordOutOfTheChart)
     EXPECT_EQ(f.one.chart.GetProperty("DBHTMLUPDATEONLOAD"), "True");
     std::string reference = f.one.chart.GetProperty(ChartDTC::PasswordKey);
     EXPECT_TRUE(SecretStore::IsReference(reference)) << "the chart keeps a reference only";
-    EXPECT_EQ(SecretStore::Get(reference), "s3cr3t-Pa55");
+    EXPECT_EQ(SecretStore::Get(reference, "host=db.example.com dbname=sales", "report"), "s3cr3t-Pa55");
     struct stat st {};
     ASSERT_EQ(::stat(SecretStore::StoreFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
