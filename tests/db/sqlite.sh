@@ -62,6 +62,15 @@ for select in "${columns%, }" "${long_columns%, }"; do
   [ "${peak:-999999}" -lt 200000 ] || { echo "FAILED: the refusal took ${peak} KB, 200000 at most"; failures=$((failures + 1)); }
 done
 
+# With MaxBytes past what a page holds, the page's own limit refuses such a result, in one line too.
+pv config set Database MaxBytes 100000000
+columns=$(for c in $(seq 300); do printf 'i AS c%d, ' "$c"; done)
+said=$(pv page insert site/big.html --class chart --id Big DBHTMLCONNECTION=sqlite:../sales.db \
+  FPDBQUERY="${rows/10000/5000} SELECT ${columns%, } FROM n" 2>&1 || true)
+check "a result too large for a page, MaxBytes raised" "Control \"Big\": The chart's content document is too large for a page" "$said"
+[ "$(grep -c . <<<"$said")" = 1 ] || { echo "FAILED: more than one line:"; printf '%s\n' "$said"; failures=$((failures + 1)); }
+pv config set Database MaxBytes 33554432
+
 # A program commits 50 times a second while a page is rendered 40 times: every render waits its turn.
 python3 - <<'PY' &
 import sqlite3, time
