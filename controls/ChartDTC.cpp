@@ -360,6 +360,12 @@ void ChartDTC::requireEmbeddable(size_t embedded) {
                        "ChartDTC");
 }
 
+void ChartDTC::RequireEmbeddable() {
+    if (imageTag_.empty())
+        requireEmbeddable(engine().FormatXml(engine().XmlContents(), true).size() +
+                          engine().FormatXml(engine().xmlStyle(), true).size());
+}
+
 std::string ChartDTC::GetRuntimeHTML(const std::string& objectID) {
     IniSection section;
     section.SetVariables(*customProperties_);

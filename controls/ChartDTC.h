@@ -126,6 +126,9 @@ public:
     chart::ChartDescription Describe();
     // The chart class catalogue of the template's "DIAGRAMTYPE" constants.
     std::string XmlCharts();
+    // Throws DtcError when the chart's documents, written into a page's run-time text, would not
+    // fit there (a chart shown as a picture writes none).
+    void RequireEmbeddable();
     // The run-time events that do something, for the browser run-time: for each event of the
     // template's section "EVENTS" with a script entry or a document to show,
     // "name|entry|checked|address|target", each part URL-encoded; the events apart by blanks.

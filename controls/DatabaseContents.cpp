@@ -48,6 +48,9 @@ DatabaseLimits DatabaseLimitsFromSettings() {
     limits.statementSeconds = static_cast<int>(LimitSetting("StatementSeconds", limits.statementSeconds, 24 * 3600));
     limits.maxRows = static_cast<size_t>(LimitSetting("MaxRows", static_cast<long>(limits.maxRows), 100000000));
     limits.maxColumns = static_cast<size_t>(LimitSetting("MaxColumns", static_cast<long>(limits.maxColumns), 100000));
+    // A page's chart data holds 32 MiB; a larger setting lets the page's own limit refuse the result.
+    limits.maxBytes = static_cast<size_t>(LimitSetting("MaxBytes", static_cast<long>(limits.maxBytes), 1L << 30));
+    limits.busySeconds = static_cast<int>(LimitSetting("BusySeconds", limits.busySeconds, 3600));
     return limits;
 }
 

@@ -21,7 +21,7 @@ class ChartDTC;
 std::string ContentDocumentOf(const QueryResult& result, long from, long size, int labelColumns);
 
 // The limits of the per-user settings' section "Database" ("StatementSeconds", "MaxRows",
-// "MaxColumns"), each the default where it is not set.
+// "MaxColumns", "MaxBytes", "BusySeconds"), each the default where it is not set.
 DatabaseLimits DatabaseLimitsFromSettings();
 
 // The connection text a name in the settings' section "Connections" stands for, or the text itself

@@ -41,11 +41,21 @@ std::vector<std::pair<std::string, std::string>> PostgresKeywords(const std::str
 bool SameDatabaseLogin(const std::string& connection, const std::string& user, const std::string& otherConnection,
                        const std::string& otherUser);
 
+// The bounds of one query; each is a setting of the same name in the per-user settings' section
+// "Database" (controls/DatabaseContents.h), which a message about it names.
 struct DatabaseLimits {
-    size_t maxRows = 100000;
-    size_t maxColumns = 1024;
-    int statementSeconds = 30;
+    size_t maxRows = 100000;    // MaxRows
+    size_t maxColumns = 1024;   // MaxColumns
+    int statementSeconds = 30;  // StatementSeconds
+    // MaxBytes: the result as a page holds it, counted as it arrives: the bytes of every name and
+    // value and ResultItemBytes more for each name, row and value. A page holds a chart's data of
+    // at most 32 MiB, so a larger result could never be written into one.
+    size_t maxBytes = size_t(32) << 20;
+    int busySeconds = 5;  // BusySeconds: how long SQLite waits for a writer to let go of the file
 };
+// About what a page spends around each name, row and value of a result besides its own bytes:
+// counted, so that a result of many small values is bounded as well as one of large values.
+inline constexpr size_t ResultItemBytes = 16;
 
 struct QueryResult {
     std::vector<std::string> columns;
@@ -56,7 +66,9 @@ class Database {
 public:
     virtual ~Database() = default;
     // Runs one statement that only reads. Throws DtcError with the database's own message, or
-    // naming the limit the result went past.
+    // naming the limit the result went past (at once, holding no more of the result than it).
+    // A blob is given as \x and its bytes in hexadecimal, as PostgreSQL writes bytea; a text
+    // holding a NUL byte is refused, naming its row and column, since no page can hold it.
     virtual QueryResult query(const std::string& sql, const DatabaseLimits& limits) = 0;
 };
 

@@ -166,6 +166,9 @@ std::string RegenerateSpan(LoadedControl& loaded, PageImages& images, const std:
         loaded.site->properties().clear();
         loaded.control->WriteProperties();
         if (chart) images.prepare(*chart, id);
+        // A query's data too large for the page is said here, as the query's failures are, rather
+        // than by the run-time text's message box.
+        if (chart && HasDatabaseQuery(*chart)) chart->RequireEmbeddable();
         InstalledBoxes installed(counting);
         runtime = loaded.control->IProvideRuntimeText_GetRuntimeText();
     } catch (const DtcError& e) {

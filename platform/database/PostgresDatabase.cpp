@@ -2,6 +2,7 @@
 
 #include "base/Cp1252.h"
 #include "base/DtcError.h"
+#include "platform/database/ResultBounds.h"
 
 #include <libpq-fe.h>
 
@@ -50,6 +51,8 @@ public:
         command("BEGIN READ ONLY");
         try {
             command("SET LOCAL statement_timeout = " + std::to_string(static_cast<long>(limits.statementSeconds) * 1000));
+            // bytea as \x and hexadecimal whatever the server says, as SQLite's blobs are given.
+            command("SET LOCAL bytea_output = 'hex'");
             QueryResult result = rows(sql, limits);
             command("ROLLBACK");
             return result;
@@ -65,47 +68,62 @@ private:
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(Trimmed(PQerrorMessage(conn_)));
     }
 
-    // The rows one at a time, so that a result past the limit is never held whole.
+    // The rows one at a time, so that a result past a limit is never held whole.
     QueryResult rows(const std::string& sql, const DatabaseLimits& limits) {
         // The extended protocol takes one statement only.
         if (!PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0))
             fail(Trimmed(PQerrorMessage(conn_)));
         PQsetSingleRowMode(conn_);
+        // A limit hit stops the query on the server, and what it sent meanwhile is read and
+        // dropped a row at a time, so that the transaction can be rolled back.
+        struct Stop {
+            PostgresDatabase& db;
+            bool read = false;
+            ~Stop() {
+                if (read) return;
+                db.cancel();
+                while (Result rest{PQgetResult(db.conn_)}) {
+                }
+            }
+        } stop{*this};
         QueryResult out;
+        ResultBounds bounds(limits, "PostgreSQL");
         std::string failure;
         while (Result result{PQgetResult(conn_)}) {
             ExecStatusType status = PQresultStatus(result.get());
-            if (!failure.empty()) continue;  // the rest is drained
-            if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
-                if (out.columns.empty() && PQnfields(result.get()) > 0) {
-                    if (static_cast<size_t>(PQnfields(result.get())) > limits.maxColumns) {
-                        failure = "The query gives " + std::to_string(PQnfields(result.get())) + " columns; at most " +
-                                  std::to_string(limits.maxColumns) + " are read";
-                        cancel();
-                        continue;
-                    }
-                    for (int c = 0; c < PQnfields(result.get()); ++c) out.columns.push_back(chart::Utf8ToCp1252(PQfname(result.get(), c), true));
-                }
-                for (int r = 0; r < PQntuples(result.get()); ++r) {
-                    if (out.rows.size() == limits.maxRows) {
-                        failure = "The query gives more than " + std::to_string(limits.maxRows) + " rows, the most a chart reads";
-                        cancel();
-                        break;
-                    }
-                    auto& row = out.rows.emplace_back();
-                    for (int c = 0; c < PQnfields(result.get()); ++c) {
-                        if (PQgetisnull(result.get(), r, c))
-                            row.emplace_back();
-                        else
-                            row.emplace_back(chart::Utf8ToCp1252(PQgetvalue(result.get(), r, c), true));
-                    }
-                }
-            } else if (status != PGRES_COMMAND_OK) {
+            if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)
+                take(result.get(), out, bounds);
+            else if (status != PGRES_COMMAND_OK && failure.empty())
                 failure = Trimmed(PQresultErrorMessage(result.get()));
-            }
         }
+        stop.read = true;
         if (!failure.empty()) fail(failure);
         return out;
+    }
+
+    static void take(const PGresult* result, QueryResult& out, ResultBounds& bounds) {
+        const int fields = PQnfields(result);
+        if (out.columns.empty() && fields > 0) {
+            bounds.columns(static_cast<size_t>(fields));
+            for (int c = 0; c < fields; ++c) {
+                out.columns.push_back(chart::Utf8ToCp1252(PQfname(result, c), true));
+                bounds.name(out.columns.back());
+            }
+        }
+        for (int r = 0; r < PQntuples(result); ++r) {
+            bounds.row(out.rows.size());
+            auto& row = out.rows.emplace_back();
+            row.reserve(static_cast<size_t>(fields));
+            for (int c = 0; c < fields; ++c) {
+                if (PQgetisnull(result, r, c)) {
+                    bounds.value(0);
+                    row.emplace_back();
+                } else {
+                    const std::string_view utf8(PQgetvalue(result, r, c), static_cast<size_t>(PQgetlength(result, r, c)));
+                    row.emplace_back(bounds.text(utf8, out, static_cast<size_t>(c)));
+                }
+            }
+        }
     }
 
     void cancel() {

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace pv;
 
@@ -29,13 +32,17 @@ struct Sales {
         sqlite3_close(db);
     }
     // The chart of a page in the folder, with these database settings.
-    std::string contents(const page::Assignments& values, const DatabaseLimits& limits = {}) {
+    // (The page's save runs the query once with the settings' limits.)
+    std::unique_ptr<ChartDTC> chart(const page::Assignments& values) {
         page::PageHost host(dir.file("p.html"), page::PageAccess::Edit);
         host.insert({"chart", "C", std::nullopt, std::nullopt, "", values});
         host.save();
         std::unique_ptr<ChartDTC> chart = page::PageHost(dir.file("p.html")).chart("C");
         std::filesystem::remove(dir.file("p.html"));
-        return QueryContents(*chart, dir.path(), limits);
+        return chart;
+    }
+    std::string contents(const page::Assignments& values, const DatabaseLimits& limits = {}) {
+        return QueryContents(*chart(values), dir.path(), limits);
     }
     std::string error(const page::Assignments& values, const DatabaseLimits& limits = {}) {
         try {
@@ -112,8 +119,122 @@ TEST(DatabaseContents, OnlyOneReadingStatementRunsAndFailuresSayWhy) {
     }
     EXPECT_FALSE(std::filesystem::exists(f.dir.file("missing.db"))) << "no database is made";
     EXPECT_EQ(f.error({{"DBHTMLCONNECTION", db}, {"FPDBQUERY", "SELECT * FROM sales"}}, {3, 10, 30}),
-              "The query gives more than 3 rows, the most a chart reads");
+              "The query gives more than 3 rows, the most a chart reads (MaxRows in the settings' section [Database])");
 
     IniModule::SaveSettingValue("Connections", "Shop", "sqlite:" + f.dir.file("sales.db"));
     EXPECT_NE(f.contents({{"FPDBCONNECTION", "Shop"}, {"FPDBQUERY", "SELECT 1 AS one"}}).find("<col>one</>"), std::string::npos);
+}
+
+TEST(DatabaseContents, ASqliteFileThatIsNoRegularFileIsRefusedAtOnce) {
+    Sales f;
+    ASSERT_EQ(mkfifo(f.dir.file("pipe.db").c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe.db", f.dir.file("link.db"));
+    std::filesystem::create_directory(f.dir.file("folder.db"));
+    const struct {
+        std::string file, kind;
+    } cases[] = {
+        {f.dir.file("pipe.db"), "a FIFO (named pipe)"},
+        {f.dir.file("link.db"), "a FIFO (named pipe)"},
+        {"/dev/null", "a character device"},
+        {f.dir.file("folder.db"), "a folder"},
+    };
+    for (const auto& c : cases) {
+        const std::string said = f.error({{"DBHTMLCONNECTION", "sqlite:" + c.file}, {"FPDBQUERY", "SELECT 1"}});
+        EXPECT_TRUE(said.ends_with("Cannot open the SQLite database " + c.file + ": it is " + c.kind + ", not a regular file")) << said;
+    }
+
+    // A FIFO where SQLite looks for the journal of a regular database: a failure, never a wait.
+    ASSERT_EQ(mkfifo(f.dir.file("sales.db-journal").c_str(), 0600), 0);
+    EXPECT_NE(f.error({{"DBHTMLCONNECTION", "sqlite:sales.db"}, {"FPDBQUERY", "SELECT count(*) FROM sales"}}), "no error");
+}
+
+TEST(DatabaseContents, AResultIsRefusedOnceItsBytesPassTheLimit) {
+    Sales f;
+    const std::string db = "sqlite:sales.db";
+    const std::string tooLarge = " bytes, the most a chart reads (MaxBytes in the settings' section [Database])";
+    // 2,000 rows of 2 small values: about 100,000 bytes as a page holds them.
+    const std::string manySmall = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT i, 'x' FROM n";
+    const struct {
+        std::string query;
+        size_t maxBytes;
+        std::string message;
+    } cases[] = {
+        {manySmall, 50000, "The query's result is larger than 50000" + tooLarge},
+        {"SELECT 1 AS \"a long column name\"", 20, "The query's result is larger than 20" + tooLarge},
+        {"SELECT randomblob(3000000)", 2000000, "The query makes a value larger than 2000000" + tooLarge},
+        {"SELECT hex(zeroblob(500000)) AS h", 1000000, "The query's result is larger than 1000000" + tooLarge},
+        {manySmall, 200000, "no error"},
+    };
+    for (const auto& c : cases) {
+        DatabaseLimits limits;
+        limits.maxBytes = c.maxBytes;
+        EXPECT_EQ(f.error({{"DBHTMLCONNECTION", db}, {"FPDBQUERY", c.query}}, limits), c.message) << c.query;
+    }
+
+    IniModule::SaveSettingValue("Database", "MaxBytes", "1000");
+    EXPECT_EQ(f.error({{"DBHTMLCONNECTION", db}, {"FPDBQUERY", manySmall}}),
+              f.dir.file("p.html") + ": Control \"C\": The query's result is larger than 1000" + tooLarge)
+        << "the setting, as a page is made";
+}
+
+TEST(DatabaseContents, ASqliteQueryWaitsForAWriterAsLongAsTheSettingSays) {
+    Sales f;
+    const struct {
+        int busySeconds;
+        std::string document;
+    } cases[] = {
+        {5, "<xml><rows><row>1</></><cols><col>n</></><data><value>5</></></>"},
+        {0, "The SQLite database " + f.dir.file("sales.db") + " stayed locked by a program writing to it for 0 seconds "
+            "(BusySeconds in the settings' section [Database])"},
+    };
+    const page::Assignments settings{{"DBHTMLCONNECTION", "sqlite:sales.db"}, {"FPDBQUERY", "SELECT count(*) AS n FROM sales"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<ChartDTC> chart = f.chart(settings);
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(f.dir.file("sales.db").c_str(), &writer), SQLITE_OK);
+        ::Run(writer, "BEGIN EXCLUSIVE; INSERT INTO sales VALUES ('Chur', 'Q1', 1, 1);");
+        // The writer lets go a moment later, committing while the reader waits for it.
+        std::thread commit([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::Run(writer, c.busySeconds ? "COMMIT" : "ROLLBACK");
+        });
+        DatabaseLimits limits;
+        limits.busySeconds = c.busySeconds;
+        std::string said;
+        try {
+            said = QueryContents(*chart, f.dir.path(), limits);
+        } catch (const DtcError& e) {
+            said = e.description();
+        }
+        commit.join();
+        sqlite3_close(writer);
+        EXPECT_EQ(said, c.document);
+    }
+}
+
+TEST(DatabaseContents, SqliteGivesNoAddressesTrustsNoSchemaAndCutsNoValue) {
+    Sales f;
+    sqlite3* db = nullptr;
+    sqlite3_open(f.dir.file("sales.db").c_str(), &db);
+    ::Run(db, "CREATE VIRTUAL TABLE words USING fts3tokenize(simple);"
+            "CREATE VIEW tokens AS SELECT token FROM words WHERE input = 'a b';");
+    sqlite3_close(db);
+    const struct {
+        std::string query, said;
+    } cases[] = {
+        {"SELECT hex(fts3_tokenizer('simple')) AS p", "<xml><rows><row>1</></><cols><col>p</></><data><value/></></>"},
+        {"SELECT token FROM tokens", "unsafe use of virtual table \"words\""},
+        {"SELECT x'00ff41' AS b, x'' AS e", "<xml><rows><row>1</></><cols><col>b</><col>e</></><data><value>\\x00ff41</><value>\\x</></></>"},
+        {"SELECT 1 AS n UNION ALL SELECT 'a' || char(0) || 'b'", "The value of row 2, column \"n\" holds a NUL byte, which no page can hold"},
+        {"SELECT CAST(x'41004200' AS TEXT) AS t", "The value of row 1, column \"t\" holds a NUL byte, which no page can hold"},
+    };
+    for (const auto& c : cases) {
+        std::string said;
+        try {
+            said = f.contents({{"DBHTMLCONNECTION", "sqlite:sales.db"}, {"FPDBQUERY", c.query}});
+        } catch (const DtcError& e) {
+            said = e.description();
+        }
+        EXPECT_TRUE(said.ends_with(c.said)) << said;
+    }
 }

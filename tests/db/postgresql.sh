@@ -29,6 +29,8 @@ as_server "$bin/pg_ctl" -D "$work/data" -l "$work/data/server.log" -w \
   -o "-c listen_addresses=127.0.0.1 -p $port -k $work/socket" start >/dev/null
 as_server "$bin/psql" -q -h "$work/socket" -p "$port" -U postgres -v ON_ERROR_STOP=1 <<SQL
 CREATE ROLE reader LOGIN PASSWORD 'sesame';
+-- bytea comes as hexadecimal whatever a server or role says.
+ALTER ROLE reader SET bytea_output = 'escape';
 CREATE DATABASE shop;
 \c shop
 CREATE TABLE sales(city text, quarter text, units int, price numeric);
@@ -89,6 +91,27 @@ check "db test by text" "connected" "$(pv db test "$connection" --user reader 2>
 # The stored password never goes to another server, whatever the page names.
 check "another host" "was stored for another database or user" \
   "$(pv page set "$page" --id Named FPDBCONNECTION= DBHTMLCONNECTION="host=127.0.0.2 port=$port dbname=shop" 2>&1 || true)"
+
+# Values as they are: bytea in hexadecimal, never cut.
+check "bytea" "<value>\\x410042</>" "$(chart "SELECT decode('410042', 'hex') AS b" >/dev/null; pv page get "$page" --id Sales Contents --raw)"
+
+# A result past MaxBytes stops the query as it streams: one line naming the setting, and a result of
+# 10,000 rows of 1,000 columns is refused well below what it would take whole.
+pv config set Database StatementSeconds 60
+pv config set Database MaxBytes 1000
+said=$(chart "SELECT repeat('x', 400) AS a, repeat('y', 400) AS b, repeat('z', 400) AS c" || true)
+check "MaxBytes" "The query's result is larger than 1000 bytes, the most a chart reads (MaxBytes in the settings' section [Database])" "$said"
+[ "$(grep -c . <<<"$said")" = 1 ] || { echo "FAILED: MaxBytes: more than one line:"; printf '%s\n' "$said"; failures=$((failures + 1)); }
+pv config set Database MaxBytes 33554432
+columns=$(for c in $(seq 1000); do printf 'i AS c%d, ' "$c"; done)
+rm -f "$page"
+said=$(/usr/bin/time -q -f 'peak %M KB' "$plotvane" --install "$source_dir/install" page insert "$page" --class chart --id Big \
+  DBHTMLCONNECTION="$connection" DBHTMLUSERNAME=reader DBHTMLUPASSWORD="$reference" \
+  FPDBQUERY="SELECT ${columns%, } FROM generate_series(1, 10000) AS i" 2>&1 || true)
+check "10,000 x 1,000" "MaxBytes in the settings' section [Database]" "$said"
+peak=$(sed -n 's/^peak \([0-9]*\) KB$/\1/p' <<<"$said")
+echo "10,000 x 1,000 refused: peak ${peak} KB"
+[ "${peak:-999999}" -lt 200000 ] || { echo "FAILED: the refusal took ${peak} KB, 200000 at most"; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] && echo "PostgreSQL: all checks passed"
 exit "$failures"
