@@ -10,6 +10,7 @@
 #include "controls/page/NewPage.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 
 namespace pv::page {
@@ -245,6 +246,14 @@ void PageHost::save(const std::string& path) const {
     // Unlocked, another command may have changed the page since it was read here.
     if (path.empty() && !lock_) fail(path_ + ": the page was read to be looked at, not to be changed");
     std::string target = path.empty() ? path_ : path;
+    // An output that is a stream (/dev/null, a FIFO a program reads) takes the page as a stream,
+    // as any output named with -o does; its pictures go beside the page, where its addresses find them.
+    struct stat standing {};
+    if (!path.empty() && ::stat(path.c_str(), &standing) == 0 && (S_ISCHR(standing.st_mode) || S_ISFIFO(standing.st_mode))) {
+        WriteFileAtomically(path, text_, "page", Durability::Unflushed, Replacing::Output);
+        writePictures();
+        return;
+    }
     // A page that cannot be written leaves its pictures as they were too.
     RequireWritableDocument(target, "page");
     images_.write(target, renderedWhole_);

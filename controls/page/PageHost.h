@@ -77,8 +77,9 @@ public:
     // Reads, saves and regenerates every control, in the page's set.
     void renderAll();
     // Writes the page to `path` (its own file when empty) through a temporary file, after the
-    // pictures of its charts shown as pictures (beside it). A page read for PageAccess::Read may
-    // be written elsewhere only.
+    // pictures of its charts shown as pictures (beside it). A `path` that is a character device or
+    // a FIFO (or a link to one) is written into as a stream, the pictures beside the page's own
+    // file. A page read for PageAccess::Read may be written elsewhere only.
     void save(const std::string& path = {}) const;
     // For a page shown elsewhere (printed): writes the pictures of its charts beside its own
     // file, where the page's addresses find them, and removes none (the file is not changed).

@@ -275,12 +275,21 @@ TEST_F(Cli, APageThatIsNoRegularFileIsRefusedAndOneCanBePrinted) {
     EXPECT_TRUE(std::filesystem::exists(work.file("chart.html.Sales.chart.png")));
     EXPECT_EQ(pvtest::ReadFile(html), page);
 
+    // An output that is a stream takes the page as one, as image outputs do; its pictures go beside the page.
     r = pv({"page", "render", html, "-o", work.file("fifo.html")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("\"" + work.file("fifo.html") + "\": it is a FIFO (named pipe), not a regular file"),
+    EXPECT_NE(r.err.find("\"" + work.file("fifo.html") + "\": it is a FIFO (named pipe) that no program reads"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(std::filesystem::is_fifo(work.file("fifo.html")));
+    std::filesystem::remove(work.file("chart.html.Sales.chart.png"));
+    for (const std::string& stream : {std::string("/dev/null"), work.file("null.html")}) {
+        r = pv({"page", "render", html, "-o", stream});
+        EXPECT_EQ(r.status, 0) << stream << ": " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(work.file("chart.html.Sales.chart.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(work.file("null.html")));
+    EXPECT_EQ(pvtest::ReadFile(html), page);
 }
 
 TEST_F(Cli, EveryCommandReportsADamagedSpanAlike) {
