@@ -1,5 +1,6 @@
 #include "chart/BackgroundImage.h"
 
+#include "base/ConfinedFiles.h"
 #include "base/Cp1252.h"
 
 #include <algorithm>
@@ -32,31 +33,12 @@ std::string localFile(std::string address) {
     return address;
 }
 
-bool within(const std::filesystem::path& file, const std::string& folder) {
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
-    if (error || base.empty()) return false;
-    auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    return end == base.end();
-}
-
 } // namespace
 
 std::string LocalImageFile(const std::string& address, const std::vector<std::string>& folders) {
-    namespace fs = std::filesystem;
     std::string named = localFile(address);
-    if (named.empty() || folders.empty()) return {};
-    fs::path path(Cp1252ToUtf8(named));
-    for (const fs::path& part : path)
-        if (part == "..") return {};
-    if (path.is_relative()) path = fs::path(folders.front()) / path;
-    // Links are followed before the check, so that none leads out of the folders.
-    std::error_code error;
-    fs::path file = fs::weakly_canonical(path, error);
-    if (error) return {};
-    for (const std::string& folder : folders)
-        if (within(file, folder)) return file.string();
-    return {};
+    if (named.empty()) return {};
+    return FileWithinFolders(std::filesystem::path(Cp1252ToUtf8(named)), folders);
 }
 
 void DrawBackgroundImage(cairo_t* cr, const std::string& address, const std::vector<std::string>& folders, int width,

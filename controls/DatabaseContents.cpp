@@ -1,5 +1,6 @@
 #include "controls/DatabaseContents.h"
 
+#include "base/ConfinedFiles.h"
 #include "base/Cp1252.h"
 #include "base/DtcError.h"
 #include "base/MiscModule.h"
@@ -102,6 +103,13 @@ std::string QueryContents(ChartDTC& chart, const std::string& pageFolder, const 
     const std::string user = chart.GetProperty("DBHTMLUSERNAME");
     // The connection is checked before any password is looked up for it.
     DatabaseAddress address = ParseDatabaseAddress(chart::Cp1252ToUtf8(connection), pageFolder);
+    // A page names the SQLite files beside it or the installation's; any other file only the
+    // author can name, in the settings.
+    if (address.kind == DatabaseAddress::Sqlite && TrimSpaces(chart.GetProperty("FPDBCONNECTION")).empty() &&
+        FileWithinFolders(address.target, {pageFolder.empty() ? "." : pageFolder, IniModule::InstallFolder()}).empty())
+        fail("The chart's SQLite file " + chart::Utf8ToCp1252(address.target, true) + " is not in the page's folder, below it, or in the installation, "
+             "the only files a page may read; to read it, name it in the settings (plotvane config set Connections NAME "
+             "sqlite:PATH) and give the chart FPDBCONNECTION=NAME");
     // A page that still carries its password in clear has it moved to the store first.
     ProtectChartPassword(chart);
     std::string password;

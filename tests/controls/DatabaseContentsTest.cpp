@@ -138,8 +138,14 @@ TEST(DatabaseContents, ASqliteFileThatIsNoRegularFileIsRefusedAtOnce) {
         {"/dev/null", "a character device"},
         {f.dir.file("folder.db"), "a folder"},
     };
+    // A file outside the page's folder is named in the settings, as its author would.
+    IniModule::SaveSettingValue("Connections", "Null", "sqlite:/dev/null");
     for (const auto& c : cases) {
-        const std::string said = f.error({{"DBHTMLCONNECTION", "sqlite:" + c.file}, {"FPDBQUERY", "SELECT 1"}});
+        const page::Assignments connection = c.file == "/dev/null" ? page::Assignments{{"FPDBCONNECTION", "Null"}}
+                                                                   : page::Assignments{{"DBHTMLCONNECTION", "sqlite:" + c.file}};
+        page::Assignments values = connection;
+        values.push_back({"FPDBQUERY", "SELECT 1"});
+        const std::string said = f.error(values);
         EXPECT_TRUE(said.ends_with("Cannot open the SQLite database " + c.file + ": it is " + c.kind + ", not a regular file")) << said;
     }
 

@@ -1,6 +1,7 @@
-// A page cannot turn the author's stored password against them: a reference unlocks the login it
-// was stored for only, and a connection text cannot carry a password or point the database library
-// at files. A fake PostgreSQL server on loopback tells whether a password ever left.
+// A page cannot turn the author's databases against them: a reference unlocks the login it was
+// stored for only, a connection text cannot carry a password or point the database library at
+// files, and a SQLite path reaches no file the author did not mean. A fake PostgreSQL server on
+// loopback tells whether a password ever left.
 
 #include "base/DtcError.h"
 #include "controls/ChartDTC.h"
@@ -11,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdint>
 #include <thread>
 
@@ -153,4 +156,42 @@ TEST(DatabaseSecrets, AConnectionMayNotCarryAPasswordOrPointAtFiles) {
         std::string said = f.query({{"DBHTMLCONNECTION", c.connection}, {"DBHTMLUSERNAME", "reader"}});
         EXPECT_NE(said.find(c.said), std::string::npos) << c.connection << ": " << said;
     }
+}
+
+// A page reads the SQLite files beside it (or the installation's); others only under a name the
+// author gave them in the settings.
+TEST(DatabaseSecrets, APageReadsOnlyTheSqliteFilesItsAuthorMeant) {
+    Charts f;
+    pvtest::TempDir elsewhere;
+    auto makeDatabase = [](const std::string& file) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE t(x INTEGER); INSERT INTO t VALUES (7);", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    makeDatabase(f.dir.file("here.db"));
+    std::filesystem::create_directories(f.dir.file("data"));
+    makeDatabase(f.dir.file("data/below.db"));
+    makeDatabase(elsewhere.file("private.db"));
+    std::filesystem::create_symlink(elsewhere.file("private.db"), f.dir.file("link.db"));
+    struct Case {
+        std::string connection;
+        bool read;
+    } cases[] = {
+        {"sqlite:here.db", true},
+        {"sqlite:data/below.db", true},
+        {"sqlite:" + f.dir.file("here.db"), true},
+        {"sqlite:" + elsewhere.file("private.db"), false},
+        {"sqlite:data/../here.db", false},
+        {"sqlite:link.db", false},  // a link leading out
+    };
+    for (const Case& c : cases) {
+        std::string said = f.query({{"DBHTMLCONNECTION", c.connection}});
+        if (c.read)
+            EXPECT_EQ(said, "no error") << c.connection;
+        else
+            EXPECT_NE(said.find("the only files a page may read"), std::string::npos) << c.connection << ": " << said;
+    }
+    IniModule::SaveSettingValue("Connections", "Private", "sqlite:" + elsewhere.file("private.db"));
+    EXPECT_EQ(f.query({{"FPDBCONNECTION", "Private"}}), "no error");
 }

@@ -17,6 +17,9 @@ check() {  # check WHAT EXPECTED ACTUAL
   fi
 }
 cd "$work"
+# The files lie beside the folder of the pages: the author names them in the settings.
+pv config set Connections Data "sqlite:$work/data.db"
+pv config set Connections Sales "sqlite:$work/sales.db"
 python3 - <<'PY'
 import sqlite3
 c = sqlite3.connect("sales.db")
@@ -30,7 +33,7 @@ PY
 mkdir site
 for page in a b; do
   cp sales.db data.db
-  pv page insert site/$page.html --class chart --id Sales DBHTMLCONNECTION=sqlite:../data.db FPDBQUERY="SELECT * FROM sales" >/dev/null
+  pv page insert site/$page.html --class chart --id Sales FPDBCONNECTION=Data FPDBQUERY="SELECT * FROM sales" >/dev/null
 done
 mkfifo pipe.db
 for target in pipe.db /dev/zero; do
@@ -54,7 +57,7 @@ rows="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1
 for select in "${columns%, }" "${long_columns%, }"; do
   rm -f site/big.html
   said=$(/usr/bin/time -q -f 'peak %M KB' "$plotvane" --install "$source_dir/install" page insert site/big.html --class chart --id Big \
-    DBHTMLCONNECTION=sqlite:../sales.db FPDBQUERY="$rows SELECT $select FROM n" 2>&1 || true)
+    FPDBCONNECTION=Sales FPDBQUERY="$rows SELECT $select FROM n" 2>&1 || true)
   check "a result too large for a page" "MaxBytes in the settings' section [Database]" "$said"
   [ "$(grep -c . <<<"$said")" = 2 ] || { echo "FAILED: more than one line besides the peak:"; printf '%s\n' "$said"; failures=$((failures + 1)); }
   peak=$(sed -n 's/^peak \([0-9]*\) KB$/\1/p' <<<"$said")
@@ -65,7 +68,7 @@ done
 # With MaxBytes past what a page holds, the page's own limit refuses such a result, in one line too.
 pv config set Database MaxBytes 100000000
 columns=$(for c in $(seq 300); do printf 'i AS c%d, ' "$c"; done)
-said=$(pv page insert site/big.html --class chart --id Big DBHTMLCONNECTION=sqlite:../sales.db \
+said=$(pv page insert site/big.html --class chart --id Big FPDBCONNECTION=Sales \
   FPDBQUERY="${rows/10000/5000} SELECT ${columns%, } FROM n" 2>&1 || true)
 check "a result too large for a page, MaxBytes raised" "Control \"Big\": The chart's content document is too large for a page" "$said"
 [ "$(grep -c . <<<"$said")" = 1 ] || { echo "FAILED: more than one line:"; printf '%s\n' "$said"; failures=$((failures + 1)); }
@@ -80,7 +83,7 @@ while True:
     time.sleep(0.02)
 PY
 rm -rf site && mkdir site
-pv page insert site/p.html --class chart --id Sales DBHTMLCONNECTION=sqlite:../sales.db FPDBQUERY="SELECT * FROM sales" >/dev/null
+pv page insert site/p.html --class chart --id Sales FPDBCONNECTION=Sales FPDBQUERY="SELECT * FROM sales" >/dev/null
 failed=0
 for _ in $(seq 40); do pv page render site/p.html >/dev/null 2>"$work/error" || { failed=$((failed + 1)); cat "$work/error"; }; done
 echo "40 renders beside a writer: $failed failed"
