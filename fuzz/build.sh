@@ -38,6 +38,13 @@ page_sources=(base/TextUtil.cpp base/{Cp1252,Charsets,CharsetLabels}.cpp
 property_sources=(platform/MemoryPropertyStore.cpp fuzz/PropertyStoreFuzzer.cpp)
 settings_sources=(base/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp)
 secret_sources=(base/TextUtil.cpp platform/SecretFile.cpp fuzz/SecretFileFuzzer.cpp)
+# What an author types for a chart's look (--style paths and values, number and date patterns,
+# customizer entries), and a chart's database connection read as libpq reads it.
+style_sources=(base/{TextUtil,MiscModule,Cp1252}.cpp
+               chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,LocaleFormatting,ChartStyles,SeriesPalette,StyleDocument,StylePath}.cpp
+               base/ModuleFolder.cpp platform/LoadedLibrary.cpp controls/EditorSpec.cpp fuzz/StyleInputsFuzzer.cpp)
+connection_sources=(base/TextUtil.cpp platform/DatabaseAddress.cpp platform/database/ConnectionKeywords.cpp
+                    fuzz/ConnectionFuzzer.cpp)
 
 # build NAME SOURCES FLAGS...: compiles the sources that changed into $out/obj-NAME and links
 # $out/NAME; SOURCES names an array.
@@ -74,8 +81,12 @@ build PageFuzzer page_sources -O1 -fsanitize=address,undefined -fno-sanitize-rec
 build PropertyStoreFuzzer property_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 build SettingsFuzzer settings_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
 build SecretFileFuzzer secret_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+build StyleInputsFuzzer style_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all
+PV_FUZZ_LIBS="$(pkg-config --libs libpq)" \
+  build ConnectionFuzzer connection_sources -O1 -fsanitize=address,undefined -fno-sanitize-recover=all \
+  $(pkg-config --cflags libpq)
 # Beside the binaries is where the processor looks for template files when no installation
 # folder is set, so bracket lookups and inclusions find these sections.
 cp fuzz/APPLET.DAT "$out/APPLET.DAT"
-echo "Built $out/PageFuzzer, $out/PropertyStoreFuzzer, $out/SettingsFuzzer and $out/SecretFileFuzzer"
+echo "Built $out/PageFuzzer, $out/PropertyStoreFuzzer, $out/SettingsFuzzer, $out/SecretFileFuzzer, $out/StyleInputsFuzzer and $out/ConnectionFuzzer"
 echo "Built $out/TemplateFuzzer, $out/TemplateTiming, $out/ChartDocumentFuzzer, $out/WorkbookFuzzer, $out/MenuFuzzer and $out/TextImportFuzzer"

@@ -6,7 +6,8 @@
 # after SECONDS go to libFuzzer (e.g. -fork=2 -ignore_crashes=1 to keep going past findings).
 # Reproduce one finding with: build-fuzz/TemplateFuzzer build-fuzz/artifacts/crash-...
 # FUZZ_TARGET=pages, properties, settings and secrets run the readers of pages, of the property store's
-# bytes, of the settings file's text and of the secret store's file.
+# bytes, of the settings file's text and of the secret store's file; styles the readers of what an
+# author types for a chart's look, connections the reading of a chart's database connection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,7 +56,8 @@ if [ "${FUZZ_TARGET:-template}" = text ]; then
     -print_final_stats=1 -artifact_prefix="$root/build-fuzz/artifacts/text-" "$@") || status=$?
   exit "$status"
 fi
-for target in pages:PageFuzzer properties:PropertyStoreFuzzer settings:SettingsFuzzer secrets:SecretFileFuzzer; do
+for target in pages:PageFuzzer properties:PropertyStoreFuzzer settings:SettingsFuzzer secrets:SecretFileFuzzer \
+              styles:StyleInputsFuzzer connections:ConnectionFuzzer; do
   if [ "${FUZZ_TARGET:-template}" = "${target%%:*}" ]; then
     name=${target%%:*}
     mkdir -p "build-fuzz/$name-corpus"

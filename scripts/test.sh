@@ -22,3 +22,5 @@ FUZZ_TARGET=pages bash fuzz/run.sh 20
 FUZZ_TARGET=properties bash fuzz/run.sh 10
 FUZZ_TARGET=settings bash fuzz/run.sh 20
 FUZZ_TARGET=secrets bash fuzz/run.sh 10
+FUZZ_TARGET=styles bash fuzz/run.sh 10
+FUZZ_TARGET=connections bash fuzz/run.sh 10
