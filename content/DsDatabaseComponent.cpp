@@ -140,18 +140,24 @@ void DsDatabaseComponent::build() {
 void DsDatabaseComponent::connectHandlers() {
     const std::string source = "DsDatabaseComponent";
     auto edit = Guard(source, [this] { edited(); });
-    for (QLineEdit* box : {txtDBConnection, txtCONNECTION, txtUSERNAME, txtPASSWORD, txtFrom, txtSize, txtColLabel})
+    // The script hooks and the connection kind are written on Accept like the rest: an edit of them
+    // alone must light Apply too, or OK would drop it.
+    for (QLineEdit* box : {txtDBConnection, txtCONNECTION, txtUSERNAME, txtPASSWORD, txtFrom, txtSize, txtColLabel,
+                           txtOnAfterUpdate, txtOnBeforeUpdate})
         connect(box, &QLineEdit::textChanged, this, edit);
     connect(txtSQL, &QPlainTextEdit::textChanged, this, edit);
     connect(cmbPageType, &QComboBox::currentIndexChanged, this, edit);
     connect(chkNoOnload, &QCheckBox::toggled, this, edit);
     connect(txtPASSWORD, &QLineEdit::textEdited, this, [this] { passwordTyped_ = true; });
     for (QRadioButton* option : {rbServer, rbInline})
-        connect(option, &QRadioButton::toggled, this, Guard(source, [this] { connectionKindChosen(); }));
+        connect(option, &QRadioButton::toggled, this, Guard(source, [this](bool on) {
+                    connectionKindChosen();
+                    if (on) edited();
+                }));
 }
 
 void DsDatabaseComponent::edited() {
-    if (!loading_) container().RaiseChangedEvent();
+    if (!loading_.loading()) container().RaiseChangedEvent();
 }
 
 void DsDatabaseComponent::connectionKindChosen() {
@@ -162,23 +168,24 @@ void DsDatabaseComponent::connectionKindChosen() {
 
 void DsDatabaseComponent::showPageType() {
     // Shown, not edited: the page is not changed by a visit.
-    const bool wasLoading = loading_;
-    loading_ = true;
+    auto shown = loading_.hold();
     std::string displayAs = container().GetValue("DISPLAYAS");
     bool applet = displayAs == "APPLET";
     std::string type = applet ? container().GetValue("DBHTMLPAGETYPE")
                               : displayAs.find("ASP") != std::string::npos ? "ASP" : "JSP";
     cmbPageType->setCurrentIndex(cmbPageType->findText(FromCp1252(type), Qt::MatchExactly));
     cmbPageType->setEnabled(applet);
-    loading_ = wasLoading;
 }
 
 void DsDatabaseComponent::Discard() {
     pages::PageContainer& page = container();
-    loading_ = true;
+    auto loading = loading_.hold();
     SetText(txtDBConnection, page.GetValue("FPDBCONNECTION"));
     SetText(txtCONNECTION, page.GetValue("DBHTMLCONNECTION"));
     SetText(txtUSERNAME, page.GetValue("DBHTMLUSERNAME"));
+    // The connection kind first: the password is looked up for the connection it names.
+    (page.GetValue("FPDBCONNECTION").empty() ? rbInline : rbServer)->setChecked(true);
+    connectionKindChosen();
     // The page holds a reference; the field shows (hidden) what this user's store keeps for it,
     // when it was kept for this connection and user.
     std::string password = page.GetValue(ChartDTC::PasswordKey);
@@ -199,11 +206,8 @@ void DsDatabaseComponent::Discard() {
     SetText(txtColLabel, page.GetValue("DBHTMLROWLABELCTR"));
     SetText(txtOnAfterUpdate, page.GetValue("DBHTMLONAFTERUPDATE"));
     SetText(txtOnBeforeUpdate, page.GetValue("DBHTMLONBEFOREUPDATE"));
-    (page.GetValue("FPDBCONNECTION").empty() ? rbInline : rbServer)->setChecked(true);
-    connectionKindChosen();
     chkNoOnload->setChecked(page.GetValue("DBHTMLUPDATEONLOAD") != "False");
     showPageType();
-    loading_ = false;
 }
 
 void DsDatabaseComponent::Accept() {

@@ -6,6 +6,7 @@
 // password goes to the per-user secret store; the chart keeps only a reference to it.
 
 #include "pages/DataSourceComponent.h"
+#include "pages/PageParts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -52,7 +53,7 @@ private:
     QLineEdit* txtOnAfterUpdate;
     QLineEdit* txtOnBeforeUpdate;
     QCheckBox* chkNoOnload;
-    bool loading_ = false;
+    pages::LoadingGuard loading_;
     // The reference the page held when it was loaded, kept on Accept unless a password was typed:
     // a reference this user's store lacks (another author's) is not theirs to blank.
     std::string loadedReference_;

@@ -20,6 +20,8 @@ namespace pv::designer {
 bool DesignerWindow::save() {
     if (page_->path().empty()) return saveAs();
     bool saved = ui::Guarded([this] { page_->save(); }, "Designer");
+    // A chart fed by a query holds the rows the save read: drawn as the page now holds them.
+    refreshViews();
     if (!saved) ShowProblem("The page was not saved; the file " + page_->path() + " is as it was.");
     updateTitle();
     return saved;
@@ -29,6 +31,7 @@ bool DesignerWindow::saveAs() {
     std::optional<std::string> path = dialogs().saveFile("Save Page As", PageFilter, page_->path());
     if (!path) return false;
     bool saved = ui::Guarded([&] { page_->save(*path); }, "Designer");
+    refreshViews();
     if (!saved) ShowProblem("The page was not saved to " + *path + ".");
     updateTitle();
     return saved;
@@ -38,6 +41,7 @@ void DesignerWindow::preview() {
     if (!previewDir_ || !previewDir_->isValid()) previewDir_ = std::make_unique<QTemporaryDir>();
     if (!previewDir_->isValid()) throw DtcError(ErrPathFileAccess, "No temporary folder for the preview", "Designer");
     std::string shown = page_->renderPreview(ui::ToPath(previewDir_->path()));
+    refreshViews();  // the preview read the queries' rows too
     if (!openBrowser_(shown)) ShowProblem("No browser could be started. The preview is in " + shown + ".");
 }
 

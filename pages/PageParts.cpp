@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -73,6 +75,34 @@ QGroupBox* Frame(QWidget* parent, const QString& caption, const char* name) {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(name);
     return frame;
+}
+
+QWidget* OptionRow(QWidget* parent, const char* name, const QString& caption, std::initializer_list<QRadioButton*> options) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    layout->addWidget(label);
+    auto* group = new QButtonGroup(row);
+    for (QRadioButton* option : options) {
+        option->setParent(row);
+        layout->addSpacing(8);
+        layout->addWidget(option);
+        group->addButton(option);
+    }
+    if (options.size() > 0) label->setBuddy(*options.begin());
+    layout->addStretch(1);
+    return row;
+}
+
+void ClearOptions(const CodedOptions& options) {
+    for (QRadioButton* option : options.options()) {
+        QButtonGroup* group = option->group();
+        if (group) group->setExclusive(false);
+        option->setChecked(false);
+        if (group) group->setExclusive(true);
+    }
 }
 
 void MarkChangedOnEdit(PropertyPage* page, std::initializer_list<QWidget*> controls) {

@@ -50,6 +50,10 @@ private:
 
 // A captioned frame around a group of controls.
 QGroupBox* Frame(QWidget* parent, const QString& caption, const char* name);
+// A line of options that choose among themselves, after a caption that names what they choose.
+QWidget* OptionRow(QWidget* parent, const char* name, const QString& caption, std::initializer_list<QRadioButton*> options);
+// Turns every option of the group off (a group of options otherwise always keeps one on).
+void ClearOptions(const CodedOptions& options);
 
 // Every edit of these controls marks the page changed: a check box or an option turned, a text
 // box's text, a list's choice or typed text. Values the page's code puts in count as edits

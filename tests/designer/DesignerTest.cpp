@@ -15,14 +15,19 @@
 #include <QTabBar>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sqlite3.h>
 
 using namespace pv;
 using pvtest::Child;
@@ -251,6 +256,45 @@ TEST(Designer, ACellEditedInTheGridReachesTheChartDrawnOnThePage) {
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_NE(view->grab().toImage(), before) << "drawn with the new value";
     EXPECT_TRUE(f.boxes.boxes().shown.empty());
+}
+
+// The author turns a chart to a query of a SQLite file beside the page on its Contents page; the
+// save runs the query, and the chart drawn in the designer shows the rows the page now holds.
+TEST(Designer, AChartTurnedToADatabaseQueryShowsTheQuerysRowsOnceSaved) {
+    Fixture f;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.dir.file("data.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(k TEXT, v INT); INSERT INTO t VALUES ('Alpha', 70), ('Beta', 30);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    designer::DesignerWindow window(f.path);
+    window.show();
+    f.trigger(window, "actInsertChart");
+    pvtest::WhenModalOpens([](QWidget* frame) {
+        auto* tabs = Child<QTabWidget>(frame, "Tabs");
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == "Contents") tabs->setCurrentIndex(i);
+        auto* query = Child<QRadioButton>(frame, "rbDatabase");
+        QTest::mouseClick(query, Qt::LeftButton, {}, QPoint(8, query->height() / 2));
+        QTest::keyClicks(Child<QLineEdit>(frame, "txtCONNECTION"), "sqlite:data.db");
+        QTest::keyClicks(Child<QPlainTextEdit>(frame, "txtSQL"), "SELECT k, v FROM t");
+        QTest::keyClicks(Child<QLineEdit>(frame, "txtColLabel"), "1");
+        pvtest::Grab(frame, "PropertyFrameContentsQuery");
+        QTest::mouseClick(Child<QPushButton>(frame, "cmdOK"), Qt::LeftButton);
+    });
+    f.trigger(window, "actProperties");
+    auto& chart = dynamic_cast<ChartDTC&>(*window.page().at(0).control);
+    EXPECT_EQ(chart.GetProperty("FPDBQUERY"), "SELECT k, v FROM t");
+    auto* view = Child<designer::ControlView>(&window, "view_Chart1");
+    const QImage before = view->grab().toImage();
+
+    f.trigger(window, "actSave");
+    EXPECT_TRUE(f.boxes.boxes().shown.empty()) << testing::PrintToString(f.boxes.boxes().shown.size());
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(chart.getChart()->rowLabel(0), "Alpha");
+    EXPECT_EQ(chart.getChart()->valueAt(1, 0), "30");
+    EXPECT_EQ(page::PageHost(f.path).chart("Chart1")->GetProperty("Contents"), chart.GetProperty("Contents"));
+    EXPECT_NE(view->grab().toImage(), before) << "drawn with the query's rows";
+    pvtest::Grab(&window, "DesignerQueryChart");
 }
 
 TEST(Designer, AChartsStylesAndCustomMenuReachTheSavedPage) {

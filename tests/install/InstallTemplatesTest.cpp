@@ -75,12 +75,23 @@ TEST_F(Installed, TheChartTemplateFitsItsDictionariesAndRuns) {
 }
 
 TEST_F(Installed, TheChartTemplateChoosesTheDataEditor) {
-    pv::Dictionary chartSettings;
-    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &chartSettings),
-              "PlotvaneDTC3D.DsContentsComponent");
-    chartSettings.atPut("FPDBQUERY", "SELECT * FROM Sales");
-    EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &chartSettings),
-              "PlotvaneDTC3D.DsDatabaseComponent");
+    // The chart's query decides, unless the Contents page hands in the author's choice.
+    const std::string document = "PlotvaneDTC3D.DsContentsComponent", database = "PlotvaneDTC3D.DsDatabaseComponent";
+    const struct {
+        const char* query;
+        const char* choice;
+        std::string editor;
+    } cases[] = {
+        {"", "", document},           {"SELECT * FROM Sales", "", database},
+        {"", "DATABASE", database},   {"SELECT * FROM Sales", "DOCUMENT", document},
+    };
+    for (const auto& c : cases) {
+        pv::Dictionary chartSettings;
+        chartSettings.atPut("FPDBQUERY", c.query);
+        chartSettings.atPut("DATASOURCE", c.choice);
+        EXPECT_EQ(pv::IniModule::LookupSectionValue("DIAGRAM.DAT", "DSPROGID", "DSPROGID", &chartSettings), c.editor)
+            << c.query << " / " << c.choice;
+    }
     pv::DictionaryRef events = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "EVENTS");
     pv::DictionaryRef properties = pv::IniModule::LoadSectionVariables("DIAGRAM.DAT", "PROPERTY");
     ASSERT_GT(events->Count(), 0);

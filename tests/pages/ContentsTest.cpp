@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ TEST(Contents, TheTemplateNamesASpecSectionOrAComponent) {
     auto* customizer = dynamic_cast<pages::CustomizerControl*>(f.page.component());
     ASSERT_NE(customizer, nullptr);
     EXPECT_EQ(f.page.identifier(), "[MINE]") << "blanks after the value are ignored";
+    EXPECT_FALSE(f.child<QWidget>("fraDataSource")->isVisibleTo(&f.page)) << "one editor whatever the data: no choice";
     EXPECT_EQ(pvtest::Child<QLabel>(customizer, "lblArray0")->text(), "Title of mine");
 
     f.source("[MORE]:OTHER.DAT");
@@ -67,6 +69,69 @@ TEST(Contents, TheTemplateNamesASpecSectionOrAComponent) {
     f.page.SelectionChanged();
     EXPECT_EQ(f.page.component(), database) << "switching back finds the component made before";
     EXPECT_EQ(f.page.findChildren<content::DsDatabaseComponent*>().size(), 1u);
+}
+
+// The shipped template names the text editor for a chart fed by its own document and the
+// database editor for one fed by a query: the page lets the author choose, keeps what they typed
+// on either side until they apply, and writes the side chosen.
+TEST(Contents, TheAuthorChoosesWhereTheChartsDataComesFrom) {
+    ContentsFixture f;
+    const std::string document = "<xml><rows><row>A</></><cols><col>x</></><data><value>1</></></>";
+    f.one.chart.SetProperty("Contents", document);
+    f.page.show();
+    f.page.SelectionChanged();
+    auto* own = f.child<QRadioButton>("rbDocument");
+    auto* query = f.child<QRadioButton>("rbDatabase");
+    auto* note = f.child<QLabel>("lblDataSource");
+    ASSERT_TRUE(own->isVisible());
+    EXPECT_TRUE(own->isChecked());
+    QWidget* textEditor = f.page.component();
+    auto* text = pvtest::Child<QPlainTextEdit>(textEditor, "txtContents");
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, " ");
+
+    f.click("rbDatabase");
+    QWidget* databaseEditor = f.page.component();
+    ASSERT_NE(dynamic_cast<content::DsDatabaseComponent*>(databaseEditor), nullptr);
+    EXPECT_FALSE(textEditor->isVisible());
+    EXPECT_TRUE(f.page.Changed());
+    EXPECT_EQ(f.one.chart.GetProperty("FPDBQUERY"), "") << "nothing written before OK or Apply";
+    auto* connection = pvtest::Child<QLineEdit>(databaseEditor, "txtCONNECTION");
+    QTest::keyClicks(connection, "sqlite:data.db");
+    auto* sql = pvtest::Child<QPlainTextEdit>(databaseEditor, "txtSQL");
+    QTest::keyClicks(sql, "SELECT k, v FROM t");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_NE(note->text().toStdString().find("is not applied"), std::string::npos) << "the edited document is left";
+    pvtest::Grab(&f.page, "ContentsDataFromQuery");
+
+    // Back and forth: what was typed on either side is still there.
+    f.click("rbDocument");
+    EXPECT_EQ(f.page.component(), textEditor);
+    EXPECT_EQ(text->toPlainText().toStdString(), document + " ");
+    f.click("rbDatabase");
+    EXPECT_EQ(f.page.component(), databaseEditor);
+    EXPECT_EQ(connection->text(), "sqlite:data.db");
+    f.page.ApplyChanges();
+    EXPECT_EQ(f.one.chart.GetProperty("FPDBQUERY"), "SELECT k, v FROM t");
+    EXPECT_EQ(f.one.chart.GetProperty("DBHTMLCONNECTION"), "sqlite:data.db");
+    EXPECT_EQ(f.one.chart.GetProperty("Contents"), document) << "the document side was not chosen";
+    EXPECT_FALSE(f.page.Changed());
+
+    // A chart with a query opens on it; choosing its own document says what applying removes.
+    f.page.SelectionChanged();
+    EXPECT_TRUE(query->isChecked());
+    EXPECT_FALSE(f.page.Changed());
+    f.click("rbDocument");
+    EXPECT_EQ(f.page.component(), textEditor);
+    EXPECT_EQ(text->toPlainText().toStdString(), document) << "loaded afresh since the page was loaded again";
+    EXPECT_EQ(note->text(), "OK and Apply remove the chart's query; its data is then this document.");
+    pvtest::Grab(&f.page, "ContentsDataFromDocument");
+    f.page.ApplyChanges();
+    EXPECT_EQ(f.one.chart.GetProperty("FPDBQUERY"), "");
+    EXPECT_EQ(f.one.chart.GetProperty("DBHTMLCONNECTION"), "sqlite:data.db") << "kept for a later query";
+    f.page.SelectionChanged();
+    EXPECT_TRUE(own->isChecked());
+    EXPECT_TRUE(f.shown().empty()) << testing::PrintToString(f.shown());
 }
 
 TEST(Contents, AnIdentifierThatNamesNothingOrAPathIsRefused) {
@@ -160,6 +225,105 @@ TEST(DsDatabaseComponent, EditsTheQuerySettingsAndKeepsThePasswordOutOfTheChart)
 
     f.page.SelectionChanged();
     EXPECT_EQ(box("txtPASSWORD")->text(), "s3cr3t-Pa55") << "read back from the store, hidden";
+}
+
+// A visit is no edit, whatever the chart holds; every field is, and what it holds reaches the chart.
+TEST(DsDatabaseComponent, AVisitLeavesApplyOffAndEveryEditLightsItAndIsWritten) {
+    ContentsFixture f;
+    f.one.chart.SetProperty("FPDBQUERY", "SELECT k, v FROM t");  // the shipped template's database editor
+    f.one.chart.SetProperty("FPDBCONNECTION", "Shop");
+    f.page.show();
+    for (int visit = 0; visit < 2; ++visit) {
+        f.page.SelectionChanged();
+        f.page.hide();
+        f.page.show();  // shown again by the frame: a refresh
+        EXPECT_FALSE(f.page.Changed()) << "visit " << visit << ", with no page type stored";
+    }
+    ASSERT_NE(dynamic_cast<content::DsDatabaseComponent*>(f.page.component()), nullptr);
+
+    const struct {
+        const char* control;
+        const char* typed;  // typed into a box; nullptr: the control is clicked or chosen
+        const char* key;
+        std::string stored;
+    } edits[] = {
+        {"txtSQL", " ORDER BY k", "FPDBQUERY", "SELECT k, v FROM t ORDER BY k"},
+        {"txtDBConnection", "2", "FPDBCONNECTION", "Shop2"},
+        {"txtFrom", "3", "DBHTMLFROM", "3"},
+        {"txtSize", "10", "DBHTMLSIZE", "10"},
+        {"txtColLabel", "1", "DBHTMLROWLABELCTR", "1"},
+        {"txtOnAfterUpdate", "done()", "DBHTMLONAFTERUPDATE", "done()"},
+        {"txtOnBeforeUpdate", "ask()", "DBHTMLONBEFOREUPDATE", "ask()"},
+        {"cmbPageType", nullptr, "DBHTMLPAGETYPE", "JSP"},
+        {"chkNoOnload", nullptr, "DBHTMLUPDATEONLOAD", "False"},
+        {"rbInline", nullptr, "FPDBCONNECTION", ""},
+    };
+    for (const auto& e : edits) {
+        f.one.chart.SetProperty("FPDBCONNECTION", "Shop");
+        f.page.SelectionChanged();
+        ASSERT_FALSE(f.page.Changed());
+        QWidget* control = pvtest::Child<QWidget>(f.page.component(), e.control);
+        if (auto* sql = qobject_cast<QPlainTextEdit*>(control)) {
+            sql->moveCursor(QTextCursor::End);
+            QTest::keyClicks(sql, e.typed);
+        } else if (e.typed) {
+            auto* box = static_cast<QLineEdit*>(control);
+            box->end(false);
+            QTest::keyClicks(box, e.typed);
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            list->setFocus();
+            list->setCurrentIndex(list->findText("JSP"));
+        } else {
+            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(8, control->height() / 2));
+        }
+        EXPECT_TRUE(f.page.Changed()) << e.control << " lights Apply";
+        f.page.ApplyChanges();
+        EXPECT_EQ(f.one.chart.GetProperty(e.key), e.stored) << e.control;
+        EXPECT_FALSE(f.page.Changed());
+    }
+    EXPECT_TRUE(f.shown().empty()) << testing::PrintToString(f.shown());
+}
+
+// The password field shows what this user's store keeps for the chart's login; a reference kept
+// for someone else stays in the chart as it is unless the author types a password.
+TEST(DsDatabaseComponent, AReferenceTheStoreLacksStaysUnlessAPasswordIsTyped) {
+    ContentsFixture f;
+    const std::string theirs = "secret:0123456789abcdef";
+    f.one.chart.SetProperty("DBHTMLCONNECTION", "host=db.example.com dbname=sales");
+    f.one.chart.SetProperty("DBHTMLUSERNAME", "report");
+    f.one.chart.SetProperty("FPDBQUERY", "SELECT 1");
+    f.one.chart.SetProperty(ChartDTC::PasswordKey, theirs);
+    f.page.SelectionChanged();
+    QWidget* editor = f.page.component();
+    auto* password = pvtest::Child<QLineEdit>(editor, "txtPASSWORD");
+    EXPECT_EQ(password->text(), "") << "nothing of theirs to show";
+    auto* sql = pvtest::Child<QPlainTextEdit>(editor, "txtSQL");
+    sql->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sql, " AS one");
+    f.page.ApplyChanges();
+    EXPECT_EQ(f.one.chart.GetProperty("FPDBQUERY"), "SELECT 1 AS one");
+    EXPECT_EQ(f.one.chart.GetProperty(ChartDTC::PasswordKey), theirs) << "kept as it was";
+
+    f.page.SelectionChanged();
+    QTest::keyClicks(password, "mine-Pa55");
+    f.page.ApplyChanges();
+    const std::string mine = f.one.chart.GetProperty(ChartDTC::PasswordKey);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(SecretStore::Get(mine, "host=db.example.com dbname=sales", "report"), "mine-Pa55");
+
+    // A named connection: the password is looked up for the text the name stands for.
+    IniModule::SaveSettingValue("Connections", "Shop", "host=shop.example.com dbname=shop");
+    const std::string shop = SecretStore::Put("host=shop.example.com dbname=shop", "report", "shop-Pa55").reference;
+    f.one.chart.SetProperty("FPDBCONNECTION", "Shop");
+    f.one.chart.SetProperty(ChartDTC::PasswordKey, shop);
+    f.page.SelectionChanged();
+    EXPECT_TRUE(pvtest::Child<QRadioButton>(editor, "rbServer")->isChecked());
+    EXPECT_EQ(password->text(), "shop-Pa55");
+    EXPECT_FALSE(f.page.Changed());
+    QTest::keyClicks(pvtest::Child<QLineEdit>(editor, "txtSize"), "5");
+    f.page.ApplyChanges();
+    EXPECT_EQ(f.one.chart.GetProperty(ChartDTC::PasswordKey), shop);
+    EXPECT_TRUE(f.shown().empty()) << testing::PrintToString(f.shown());
 }
 
 TEST(DsDatabaseComponent, ThePageTypeFollowsHowTheChartIsDelivered) {
