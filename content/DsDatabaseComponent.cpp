@@ -191,6 +191,7 @@ void DsDatabaseComponent::Discard() {
     std::string password = page.GetValue(ChartDTC::PasswordKey);
     loadedReference_ = SecretStore::IsReference(password) ? password : std::string();
     passwordTyped_ = false;
+    loadedLogin_ = storeConnection() + '\x1f' + page.GetValue("DBHTMLUSERNAME");
     std::optional<std::string> secret;
     if (!loadedReference_.empty()) {
         try {
@@ -218,7 +219,10 @@ void DsDatabaseComponent::Accept() {
         ParseDatabaseAddress(chart::Cp1252ToUtf8(TextOf(txtCONNECTION)), {});
     std::string password = TextOf(txtPASSWORD);
     std::string reference = loadedReference_;
-    if (passwordTyped_ || loadedReference_.empty())
+    // A reference unlocks the login it was stored for only: a password shown for the old
+    // connection or user goes with the new ones.
+    const bool loginChanged = storeConnection() + '\x1f' + TextOf(txtUSERNAME) != loadedLogin_;
+    if (passwordTyped_ || loadedReference_.empty() || (loginChanged && !password.empty()))
         reference = password.empty() ? std::string()
                                      : SecretStore::Put(storeConnection(), TextOf(txtUSERNAME), password).reference;
     page.SetValue("FPDBCONNECTION", TextOf(txtDBConnection));

@@ -58,6 +58,7 @@ private:
     // a reference this user's store lacks (another author's) is not theirs to blank.
     std::string loadedReference_;
     bool passwordTyped_ = false;
+    std::string loadedLogin_;  // the connection and user the page held when it was loaded
 };
 
 } // namespace pv::content

@@ -323,6 +323,17 @@ TEST(DsDatabaseComponent, AReferenceTheStoreLacksStaysUnlessAPasswordIsTyped) {
     QTest::keyClicks(pvtest::Child<QLineEdit>(editor, "txtSize"), "5");
     f.page.ApplyChanges();
     EXPECT_EQ(f.one.chart.GetProperty(ChartDTC::PasswordKey), shop);
+
+    // Another user name: the password shown goes with it, since the old reference unlocks the old login only.
+    f.page.SelectionChanged();
+    pvtest::Child<QRadioButton>(editor, "rbInline")->click();
+    pvtest::Child<QLineEdit>(editor, "txtCONNECTION")->clear();
+    QTest::keyClicks(pvtest::Child<QLineEdit>(editor, "txtCONNECTION"), "host=shop.example.com dbname=shop");
+    QTest::keyClicks(pvtest::Child<QLineEdit>(editor, "txtUSERNAME"), "2");
+    f.page.ApplyChanges();
+    const std::string moved = f.one.chart.GetProperty(ChartDTC::PasswordKey);
+    EXPECT_NE(moved, shop);
+    EXPECT_EQ(SecretStore::Get(moved, "host=shop.example.com dbname=shop", "report2"), "shop-Pa55");
     EXPECT_TRUE(f.shown().empty()) << testing::PrintToString(f.shown());
 }
 
