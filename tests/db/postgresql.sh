@@ -111,7 +111,8 @@ said=$(/usr/bin/time -q -f 'peak %M KB' "$plotvane" --install "$source_dir/insta
 check "10,000 x 1,000" "MaxBytes in the settings' section [Database]" "$said"
 peak=$(sed -n 's/^peak \([0-9]*\) KB$/\1/p' <<<"$said")
 echo "10,000 x 1,000 refused: peak ${peak} KB"
-[ "${peak:-999999}" -lt 200000 ] || { echo "FAILED: the refusal took ${peak} KB, 200000 at most"; failures=$((failures + 1)); }
+limit=${PV_PEAK_LIMIT_KB:-200000}  # 0: no bound (a sanitizer build)
+[ "$limit" = 0 ] || [ "${peak:-999999}" -lt "$limit" ] || { echo "FAILED: the refusal took ${peak} KB, $limit at most"; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] && echo "PostgreSQL: all checks passed"
 exit "$failures"

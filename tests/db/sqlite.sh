@@ -62,7 +62,8 @@ for select in "${columns%, }" "${long_columns%, }"; do
   [ "$(grep -c . <<<"$said")" = 2 ] || { echo "FAILED: more than one line besides the peak:"; printf '%s\n' "$said"; failures=$((failures + 1)); }
   peak=$(sed -n 's/^peak \([0-9]*\) KB$/\1/p' <<<"$said")
   echo "10,000 x 1,000 refused (${select:0:30}...): peak ${peak} KB"
-  [ "${peak:-999999}" -lt 200000 ] || { echo "FAILED: the refusal took ${peak} KB, 200000 at most"; failures=$((failures + 1)); }
+  limit=${PV_PEAK_LIMIT_KB:-200000}  # 0: no bound (a sanitizer build)
+  [ "$limit" = 0 ] || [ "${peak:-999999}" -lt "$limit" ] || { echo "FAILED: the refusal took ${peak} KB, $limit at most"; failures=$((failures + 1)); }
 done
 
 # With MaxBytes past what a page holds, the page's own limit refuses such a result, in one line too.
