@@ -111,6 +111,29 @@ int HexDigitValue(char c) {
     return -1;
 }
 
+std::string ToHex(std::string_view bytes, bool lowerCase) {
+    const char* digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2) return std::nullopt;
+    std::string bytes(hex.size() / 2, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        int hi = HexDigitValue(hex[2 * i]), lo = HexDigitValue(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes[i] = static_cast<char>(hi * 16 + lo);
+    }
+    return bytes;
+}
+
 namespace {
 constexpr size_t HugePage = size_t(2) << 20;
 // From here on a huge page costs less time than the ordinary pages it replaces, and little memory

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ std::string CodePageUpper(std::string_view text);
 
 // The value of a hexadecimal digit of either case; -1 for any other character.
 int HexDigitValue(char c);
+// Every byte as two hexadecimal digits, upper case unless `lowerCase`.
+std::string ToHex(std::string_view bytes, bool lowerCase = false);
+// Bytes from pairs of hexadecimal digits (either case); nothing for anything else.
+std::optional<std::string> FromHex(std::string_view hex);
 
 // Bytes of a large text (a template file, a run's output) in memory of their own. Fresh memory
 // costs a page fault for every 4 KiB first written, and for texts of megabytes those faults cost

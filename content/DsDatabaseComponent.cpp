@@ -106,7 +106,10 @@ void DsDatabaseComponent::build() {
     slice->addWidget(label("Si&ze:", txtSize, this));
     slice->addWidget(txtSize);
     slice->addSpacing(12);
-    slice->addWidget(label("&Treat first", txtColLabel, this));
+    // Kept whole when the row is narrow: the boxes give way, not the words.
+    QLabel* treatFirst = label("&Treat first", txtColLabel, this);
+    treatFirst->setMinimumWidth(treatFirst->sizeHint().width());
+    slice->addWidget(treatFirst);
     slice->addWidget(txtColLabel);
     slice->addWidget(new QLabel("columns as row labels.", this));
     slice->addStretch(1);

@@ -256,12 +256,12 @@ std::string ChartDTC::GetCustomTemplate() {
 std::string ChartDTC::GetPropertiesBytes() {
     MemoryPropertyStore fresh;
     WritePropertiesTo(fresh);
-    return page::ToHex(fresh.toBytes());
+    return ToHex(fresh.toBytes());
 }
 
 void ChartDTC::SetPropertiesBytes(const std::string& hex) {
     MemoryPropertyStore fresh;
-    auto bytes = page::FromHex(hex);
+    auto bytes = FromHex(hex);
     if (!bytes) throw DtcError(ErrTypeMismatch, "Type mismatch: the property data is no hexadecimal text", "ChartDTC");
     fresh.fromBytes(*bytes);
     ReadPropertiesFrom(fresh);

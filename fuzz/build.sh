@@ -17,10 +17,10 @@ template_sources=(base/*.cpp engine/*.cpp
                   platform/{IniFileSettings,IniText,MessageBoxes,SettingsStore,LoadedLibrary}.cpp
                   fuzz/TemplateFuzzer.cpp)
 # The chart document fuzzer: the content and style document readers, which need no drawing.
-document_sources=(base/{TextUtil,MiscModule,Cp1252}.cpp
-                  chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,LocaleFormatting,ChartStyles,SeriesPalette,StyleDocument}.cpp
-                  base/ModuleFolder.cpp platform/LoadedLibrary.cpp
-                  fuzz/ChartDocumentFuzzer.cpp)
+chart_reader_sources=(base/{TextUtil,MiscModule,Cp1252}.cpp
+                      chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,LocaleFormatting,ChartStyles,SeriesPalette,StyleDocument}.cpp
+                      base/ModuleFolder.cpp platform/LoadedLibrary.cpp)
+document_sources=("${chart_reader_sources[@]}" fuzz/ChartDocumentFuzzer.cpp)
 # The workbook fuzzer: the workbook reader; FreeXL, libzip and pugixml come from the system.
 workbook_sources=(base/TextUtil.cpp platform/Workbook.cpp platform/workbook/*.cpp base/Cp1252.cpp
                   fuzz/WorkbookFuzzer.cpp)
@@ -40,9 +40,7 @@ settings_sources=(base/TextUtil.cpp platform/IniText.cpp fuzz/SettingsFuzzer.cpp
 secret_sources=(base/TextUtil.cpp platform/SecretFile.cpp fuzz/SecretFileFuzzer.cpp)
 # What an author types for a chart's look (--style paths and values, number and date patterns,
 # customizer entries), and a chart's database connection read as libpq reads it.
-style_sources=(base/{TextUtil,MiscModule,Cp1252}.cpp
-               chart/{ContentDocument,StyleValue,StyleObject,StyleSchemas,NumberFormatStyle,LocaleFormatting,ChartStyles,SeriesPalette,StyleDocument,StylePath}.cpp
-               base/ModuleFolder.cpp platform/LoadedLibrary.cpp controls/EditorSpec.cpp fuzz/StyleInputsFuzzer.cpp)
+style_sources=("${chart_reader_sources[@]}" chart/StylePath.cpp controls/EditorSpec.cpp fuzz/StyleInputsFuzzer.cpp)
 connection_sources=(base/TextUtil.cpp platform/DatabaseAddress.cpp platform/database/ConnectionKeywords.cpp
                     fuzz/ConnectionFuzzer.cpp)
 

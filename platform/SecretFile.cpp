@@ -9,25 +9,6 @@ namespace {
 
 const std::string_view Section = "[Secrets]";
 
-std::string toHex(std::string_view bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) out += digits[c >> 4], out += digits[c & 15];
-    return out;
-}
-
-std::optional<std::string> fromHex(std::string_view hex) {
-    if (hex.size() % 2) return std::nullopt;
-    std::string out(hex.size() / 2, '\0');
-    for (size_t i = 0; i < out.size(); ++i) {
-        int high = HexDigitValue(hex[2 * i]), low = HexDigitValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out[i] = static_cast<char>(high * 16 + low);
-    }
-    return out;
-}
-
 bool isId(std::string_view id) {
     return id.size() == 16 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
@@ -40,15 +21,15 @@ std::optional<SecretEntry> entryOf(std::string_view line) {
     std::string_view value = line.substr(equals + 1);
     size_t first = value.find(':');
     if (first == std::string_view::npos) {
-        auto secret = fromHex(value);
+        auto secret = FromHex(value);
         if (!secret) return std::nullopt;
         entry.secret = *secret;
         return entry;
     }
     size_t second = value.find(':', first + 1);
     if (second == std::string_view::npos) return std::nullopt;
-    auto connection = fromHex(value.substr(0, first)), user = fromHex(value.substr(first + 1, second - first - 1)),
-         secret = fromHex(value.substr(second + 1));
+    auto connection = FromHex(value.substr(0, first)), user = FromHex(value.substr(first + 1, second - first - 1)),
+         secret = FromHex(value.substr(second + 1));
     if (!connection || !user || !secret) return std::nullopt;
     entry.connection = *connection;
     entry.user = *user;
@@ -96,8 +77,8 @@ std::string WriteSecretFile(const std::vector<SecretEntry>& entries) {
     std::string text = std::string(Section) + "\n";
     for (const SecretEntry& entry : entries) {
         text += entry.id + "=";
-        if (entry.connection) text += toHex(*entry.connection) + ":" + toHex(entry.user.value_or("")) + ":";
-        text += toHex(entry.secret) + "\n";
+        if (entry.connection) text += ToHex(*entry.connection, true) + ":" + ToHex(entry.user.value_or(""), true) + ":";
+        text += ToHex(entry.secret, true) + "\n";
     }
     return text;
 }

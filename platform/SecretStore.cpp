@@ -4,6 +4,7 @@
 #include "base/DtcError.h"
 #include "base/FileIo.h"
 #include "base/FileLock.h"
+#include "base/TextUtil.h"
 #include "platform/Database.h"
 #include "platform/IniFileSettings.h"
 #include "platform/SecretFile.h"
@@ -54,15 +55,13 @@ std::string legacyId(const std::string& connection, const std::string& user) {
 }
 
 std::string randomId(const std::vector<SecretEntry>& entries) {
-    static const char digits[] = "0123456789abcdef";
     for (int attempt = 0; attempt < 16; ++attempt) {
         unsigned char bytes[8];
         ssize_t got = 0;
         while ((got = ::getrandom(bytes, sizeof bytes, 0)) < 0 && errno == EINTR) {
         }
         if (got != static_cast<ssize_t>(sizeof bytes)) refuse("The system gives no random numbers for a secret's reference");
-        std::string id;
-        for (unsigned char b : bytes) id += digits[b >> 4], id += digits[b & 15];
+        std::string id = ToHex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes), true);
         bool taken = false;
         for (const SecretEntry& entry : entries) taken |= entry.id == id;
         if (!taken) return id;

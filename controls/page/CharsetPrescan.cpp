@@ -35,7 +35,7 @@ public:
 
 private:
     bool at(std::string_view word) const {
-        return bytes_.size() - pos_ >= word.size() && AsciiLower(std::string(bytes_.substr(pos_, word.size()))) == word;
+        return bytes_.size() - pos_ >= word.size() && EqualsNoCase(bytes_.substr(pos_, word.size()), word);
     }
     bool more() const { return pos_ < bytes_.size(); }
     char byte() const { return bytes_[pos_]; }

@@ -107,9 +107,11 @@ size_t ControlInsertionPoint(std::string_view page) {
 }
 
 std::pair<size_t, size_t> ControlInsertionPoint(const std::vector<std::string>& pieces) {
+    std::vector<std::string> lower;
+    for (const std::string& piece : pieces) lower.push_back(AsciiLower(piece));
     for (std::string_view tag : {"</main>", "</body>"}) {
         for (size_t i = pieces.size(); i-- > 0;) {
-            size_t at = closingTag(AsciiLower(pieces[i]), tag);
+            size_t at = closingTag(lower[i], tag);
             if (at != std::string::npos) return {i, at};
         }
     }

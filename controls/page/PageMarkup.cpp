@@ -61,29 +61,6 @@ std::string shown(std::string_view name) {
 
 } // namespace
 
-std::optional<std::string> FromHex(std::string_view hex) {
-    if (hex.size() % 2) return std::nullopt;
-    std::string bytes(hex.size() / 2, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        int hi = HexDigitValue(hex[2 * i]), lo = HexDigitValue(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        bytes[i] = static_cast<char>(hi * 16 + lo);
-    }
-    return bytes;
-}
-
-std::string ToHex(std::string_view bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
-    return hex;
-}
-
 std::string StartMarker(const Span& span) {
     return std::string(StartTag) + "class=\"" + span.className + "\" id=\"" + span.id + "\" width=\"" +
            std::to_string(span.width) + "\" height=\"" + std::to_string(span.height) + "\" props=\"" +

@@ -36,8 +36,5 @@ std::vector<Span> FindSpans(std::string_view page, const std::string& pageName);
 std::string StartMarker(const Span& span);
 std::string EndMarker(const std::string& id);
 
-std::string ToHex(std::string_view bytes);
-// Bytes from pairs of hexadecimal digits (either case); nothing for anything else.
-std::optional<std::string> FromHex(std::string_view hex);
 
 } // namespace pv::page

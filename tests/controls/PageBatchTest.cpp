@@ -1,5 +1,6 @@
 #include "base/DtcError.h"
 #include "base/FileLock.h"
+#include "base/TextUtil.h"
 #include "controls/page/PageBatch.h"
 #include "controls/page/PageHost.h"
 #include "engine/IniModule.h"
@@ -108,9 +109,9 @@ TEST_F(Batch, EachFailingPageIsReportedWithItsOwnReasonAndTheOthersAreRendered) 
     const std::string stale = withoutRuntimeText(good);
     // A snippet switched to the broken section: its control shows an error box and fails.
     std::string broken = stale;
-    const std::string note = page::ToHex(std::string("\x04\0\0\0Note", 8));
+    const std::string note = ToHex(std::string("\x04\0\0\0Note", 8));
     ASSERT_NE(broken.find(note), std::string::npos);
-    broken.replace(broken.find(note), note.size(), page::ToHex(std::string("\x06\0\0\0Broken", 10)));
+    broken.replace(broken.find(note), note.size(), ToHex(std::string("\x06\0\0\0Broken", 10)));
     // The button's end marker gone: a damaged span, found before any control runs.
     const std::string damaged = "line 1\nline 2\n" + stale.substr(0, stale.find("<!--plotvane:end id=\"B1\""));
     const std::string damagedLine =
